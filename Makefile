@@ -1,0 +1,45 @@
+# Entry points: `make` builds build/quorin.gau, `make test` runs every test, `make demo` runs the
+# main job. test and demo first install what is missing (tools/setup.sh).
+BUILD := build
+NATIVE := build/native
+JOBS := $(shell nproc)
+
+.PHONY: all setup module native test test-windows demo clean
+
+all: module
+
+setup:
+	@bash tools/setup.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
+
+$(NATIVE)/CMakeCache.txt:
+	cmake -S . -B $(NATIVE)
+
+module: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+native: $(NATIVE)/CMakeCache.txt
+	cmake --build $(NATIVE) -j$(JOBS)
+
+# The Windows test program runs under Wine where the machine can run 32-bit programs itself;
+# elsewhere the same tests run in the native build and `make test-windows` runs them emulated.
+test: setup module native
+	ctest --test-dir $(NATIVE) --output-on-failure
+	@if bash tools/setup.sh --windows-runs-natively; then \
+	    ctest --test-dir $(BUILD) --output-on-failure; \
+	else \
+	    echo "make test: this machine runs 32-bit programs only by emulation; the Windows test program is left to 'make test-windows'"; \
+	    ctest --test-dir $(BUILD) --output-on-failure -LE windows; \
+	fi
+
+test-windows: setup module
+	bash tools/setup.sh --emulate-i386
+	ctest --test-dir $(BUILD) --output-on-failure -L windows --timeout 5400
+
+demo: setup module
+	bash tools/demo.sh $(BUILD)/quorin.gau
+
+clean:
+	rm -rf $(BUILD)

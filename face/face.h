@@ -1,0 +1,17 @@
+// The face's records: the element tree handed to the host and the mouse map of the buttons.
+// Reads: nothing. Writes: nothing; callbacks write their own element's flags and text buffer.
+#pragma once
+#include "face/element_records.h"
+
+inline constexpr int MouseRectCount = 14;
+
+extern BackgroundElementRecord BackgroundElement;
+extern BearingSpriteRecord BearingSprite;
+extern TextElementRecord AirportNameText;
+extern TextElementRecord DistanceText;
+extern TextElementRecord RegionText;
+extern TextElementRecord WaypointNumberText;
+extern TextElementRecord StateCountryText;
+extern ElementHeader* const ElementListHead[2];
+extern ElementHeader* const ChildElementList[7];
+extern MouseRect MouseRectTable[MouseRectCount];

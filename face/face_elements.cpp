@@ -1,0 +1,77 @@
+// The face's element tree: the background bitmap at the root, the bearing sprite and the five
+// text elements hanging from it, each record laid out as the host reads it.
+// Reads: nothing. Writes: nothing; the host fills its own words, the callbacks the hidden bits.
+#include "controls/selection.h"
+#include "database/label_callbacks.h"
+#include "face/face.h"
+#include "module/gauge_records.h"
+#include "navigation/navigation.h"
+
+namespace {
+
+constexpr int32_t NoBitmap = -1;
+constexpr uint32_t SpriteDrawOptions = 0x7;
+constexpr uint32_t TextDrawOptions = 0x6;
+constexpr uint32_t Green = 0x0000FF00;      // colours are 0x00BBGGRR
+constexpr uint32_t Black = 0x00000000;
+constexpr uint32_t Highlight = 0x005C5C5C;
+constexpr int32_t NormalWeight = 400;
+constexpr int32_t DefaultCharacterSet = 1;
+constexpr uint32_t SingleLineCentred = 0x25;  // centred horizontally and vertically, one line
+constexpr int32_t TextBoxHeight = 16;
+
+constexpr ModuleVar Variable(int32_t id) { return ModuleVar{id, {}, 0.0, {}}; }
+
+constexpr ElementHeader Header(ElementType type, int32_t bitmap, int32_t x, int32_t y, int32_t offsetX,
+                               int32_t offsetY, ElementHeader* const* childList, uint32_t flags) {
+    return ElementHeader{type, bitmap, x, y, {}, offsetX, offsetY, &GaugeHeader, 0, childList, 0, flags, {}};
+}
+
+constexpr TextElementRecord Text(int32_t x, int32_t y, int32_t boxWidth, int32_t maxLength,
+                                 int32_t variable1, int32_t variable2, TextCallback callback) {
+    return TextElementRecord{
+        Header(TextElement, NoBitmap, x, y, 0, 0, nullptr, TextDrawOptions),
+        {Variable(variable1), Variable(variable2), Variable(UnreadVar)},
+        {}, callback, nullptr, 0, boxWidth, TextBoxHeight, {},
+        Green, Black, Highlight, {}, "Courier New Bold", NormalWeight, DefaultCharacterSet,
+        SingleLineCentred, maxLength, {},
+    };
+}
+
+}  // namespace
+
+// Drawn over the background; their boxes do not overlap, so the order does not change the picture.
+constinit ElementHeader* const ChildElementList[7] = {
+    &BearingSprite.header, &AirportNameText.header, &DistanceText.header, &RegionText.header,
+    &WaypointNumberText.header, &StateCountryText.header, nullptr,
+};
+
+constinit BackgroundElementRecord BackgroundElement = {
+    Header(StaticBitmapElement, 0x1000, 0, 0, 0, 0, ChildElementList, 0), nullptr, {},
+};
+
+constinit ElementHeader* const ElementListHead[2] = {&BackgroundElement.header, nullptr};
+
+// The host turns the texture by the third slot's callback value times its scale, -1.0: a bearing
+// of 0 points the needle at the dial's top mark, 90 to the right.
+constinit BearingSpriteRecord BearingSprite = {
+    Header(SpriteElement, 0x3000, 6, 10, 28, 32, nullptr, SpriteDrawOptions),
+    {
+        {Variable(0), nullptr, 0.0},
+        {Variable(0), nullptr, 0.0},
+        {Variable(UnreadVar), BearingCallback, -1.0},
+    },
+    4.0f, 4.0f, {},
+};
+
+// The first source variable of the airport name holds WaypointIndex (controls/selection.h).
+constinit TextElementRecord AirportNameText =
+    Text(5, 73, 112, 14, 0, 0, AirportNameCallback);
+constinit TextElementRecord DistanceText =
+    Text(53, 22, 64, 8, AircraftLatitudeVar, AircraftLongitudeVar, DistanceCallback);
+constinit TextElementRecord RegionText =
+    Text(53, 39, 64, 8, 0, 0, RegionLabelCallback);
+constinit TextElementRecord WaypointNumberText =
+    Text(61, 5, 56, 7, 0, 0, WaypointNumberCallback);
+constinit TextElementRecord StateCountryText =
+    Text(5, 56, 112, 14, 0, 0, StateCountryLabelCallback);

@@ -1,0 +1,12 @@
+// Truncation of a real number toward zero to a 32-bit integer, defined for every input.
+// Reads: nothing. Writes: nothing.
+#pragma once
+#include <cstdint>
+
+// In range the result is the value cut toward zero. NaN and values outside the 32-bit range give
+// the lowest integer, as the processor's own truncating conversion does, instead of leaving the
+// conversion undefined.
+constexpr int32_t TruncateToInt32(double value) {
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
+    return INT32_MIN;
+}

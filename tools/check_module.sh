@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Checks what the system sees of a built quorin.gau without loading it: a 32-bit DLL with a
+# relocation table, exporting exactly Linkage and ImportTable, importing only system DLLs.
+# Usage: tools/check_module.sh path/to/quorin.gau
+set -euo pipefail
+module=$1
+dump=$(i686-w64-mingw32-objdump -p "$module")
+fail() { echo "check_module: $*" >&2; exit 1; }
+
+grep -q 'file format pei-i386' <<<"$dump" || fail "not a 32-bit Windows image"
+grep -Eq '^Characteristics.*' <<<"$dump" && grep -q 'DLL' <<<"$dump" || fail "not a DLL"
+
+exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /\[/{print $NF} on && !/\[/{on=0}' <<<"$dump" | sort | tr '\n' ' ')
+[ "$exports" = "ImportTable Linkage " ] || fail "exports are '$exports', expected exactly Linkage and ImportTable"
+
+allowed='^(KERNEL32|USER32|msvcrt)\.dll$'
+while read -r dll; do
+    grep -Eiq "$allowed" <<<"$dll" || fail "imports from $dll, which is not a system DLL it may use"
+done < <(awk '/DLL Name:/{print $3}' <<<"$dump")
+
+i686-w64-mingw32-objdump -h "$module" | grep -q '\.reloc' || fail "no relocation table"
+echo "check_module: $(basename "$module"): exports Linkage, ImportTable; imports only system DLLs; relocatable"
