@@ -79,6 +79,8 @@ extern ImportTableRecord ImportTable;
 }
 extern GaugeHeaderRecord GaugeHeader;
 
+// The library's entry routine: module handle, reason, reserved; 1 is success.
+extern "C" int __stdcall LibraryEntry(void* module, uint32_t reason, void* reserved);
 void __stdcall ModuleStartup();
 void __stdcall ModuleShutdown();
 uint32_t __stdcall GaugeQuery();
