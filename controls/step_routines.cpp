@@ -1,0 +1,54 @@
+// The power button and the four step buttons. Each calls host service 36 first, then changes
+// the selection; the steps wrap at the ends of the database and keep the region in step.
+// Reads: WaypointIndex, PowerSwitch. Writes: WaypointIndex, RegionCursor, PowerSwitch.
+#include "controls/mouse_routines.h"
+#include "controls/selection.h"
+#include "database/waypoint_database.h"
+#include "host/host_services.h"
+
+namespace {
+
+constexpr double LastWaypoint = WaypointCount - 1;  // 3774
+
+}  // namespace
+
+uint32_t __stdcall PowerButton(uint32_t, uint32_t) {
+    CallMouseEventService();
+    PowerSwitch = static_cast<uint16_t>(PowerSwitch + 1);
+    if (PowerSwitch == 2) PowerSwitch = 0;
+    return 0;
+}
+
+// The one-steps wrap on the single value just outside the database; the ten-steps on any value
+// past its end, without carrying the overshoot over.
+uint32_t __stdcall StepForward1(uint32_t, uint32_t) {
+    CallMouseEventService();
+    WaypointIndex = WaypointIndex + 1.0;
+    if (WaypointIndex == LastWaypoint + 1.0) WaypointIndex = 0.0;
+    SyncRegionCursor();
+    return 0;
+}
+
+uint32_t __stdcall StepBack1(uint32_t, uint32_t) {
+    CallMouseEventService();
+    WaypointIndex = WaypointIndex - 1.0;
+    if (WaypointIndex == -1.0) WaypointIndex = LastWaypoint;
+    SyncRegionCursor();
+    return 0;
+}
+
+uint32_t __stdcall StepForward10(uint32_t, uint32_t) {
+    CallMouseEventService();
+    WaypointIndex = WaypointIndex + 10.0;
+    if (WaypointIndex > LastWaypoint) WaypointIndex = 0.0;
+    SyncRegionCursor();
+    return 0;
+}
+
+uint32_t __stdcall StepBack10(uint32_t, uint32_t) {
+    CallMouseEventService();
+    WaypointIndex = WaypointIndex - 10.0;
+    if (WaypointIndex < 0.0) WaypointIndex = LastWaypoint;
+    SyncRegionCursor();
+    return 0;
+}

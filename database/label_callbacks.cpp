@@ -1,0 +1,53 @@
+// The four label callbacks: the selected airport's name, region, waypoint number and state or
+// country. Each reads WaypointIndex and PowerSwitch once, shows or hides its own element, writes
+// its text whether shown or not, and returns the selection (the number callback: the number).
+// Reads: WaypointIndex, PowerSwitch, the waypoint tables. Writes: its own element's hidden bit and text.
+#include "database/label_callbacks.h"
+#include "controls/selection.h"
+#include "database/partition_lookup.h"
+#include "database/waypoint_database.h"
+#include "face/element_text.h"
+#include "face/face.h"
+#include "host/system_format.h"
+#include "module/truncate.h"
+
+namespace {
+
+void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header, PowerSwitch == 0); }
+
+}  // namespace
+
+double __stdcall AirportNameCallback(uint32_t, uint32_t) {
+    const double v = WaypointIndex;
+    ShowWhenPowered(AirportNameText);
+    const int32_t slot = TruncateToInt32(v);
+    if (slot >= 0 && slot < WaypointCount && static_cast<double>(slot) == v) {
+        WriteElementText(AirportNameText, WaypointNameTable[slot]);
+    }
+    return v;
+}
+
+double __stdcall RegionLabelCallback(uint32_t, uint32_t) {
+    const double v = WaypointIndex;
+    ShowWhenPowered(RegionText);
+    if (const RegionRow* row = RowHolding(RegionTable, v)) WriteElementText(RegionText, row->label);
+    return v;
+}
+
+double __stdcall WaypointNumberCallback(uint32_t, uint32_t) {
+    const double v = WaypointIndex + 1.0;
+    ShowWhenPowered(WaypointNumberText);
+    char text[SystemFormatBufferSize];
+    wsprintfA(text, "WP %4d", TruncateToInt32(v));
+    WriteElementText(WaypointNumberText, text);
+    return v;
+}
+
+double __stdcall StateCountryLabelCallback(uint32_t, uint32_t) {
+    const double v = WaypointIndex;
+    ShowWhenPowered(StateCountryText);
+    if (const StateCountryRow* row = RowHolding(StateCountryTable, v)) {
+        WriteElementText(StateCountryText, row->label);
+    }
+    return v;
+}

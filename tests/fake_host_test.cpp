@@ -1,0 +1,72 @@
+// The fake host as other tests rely on it: what each slot records, answers and writes, and what
+// Uninstall puts back. Driven through the module's own host-service calls.
+// Reads and writes: ImportTable, BackgroundElement's image record, a local ModuleVar.
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "face/face.h"
+#include "host/host_services.h"
+#include "module/gauge_records.h"
+#include "tests/fake_host.h"
+
+namespace {
+
+uintptr_t Word(const void* address) { return reinterpret_cast<uintptr_t>(address); }
+
+TEST(FakeHost, RecordsEachSlotWithItsArgumentsAndAnswersWithItsOwnResult) {
+    FakeHost host;
+    host.Install();
+    ElementHeader* root = &BackgroundElement.header;
+    int32_t size[2] = {};
+    ModuleVar variable{AircraftLatitudeVar, {}, 0.0, {}};
+
+    struct Expected { uint32_t result; int slot; std::vector<uintptr_t> arguments; };
+    const Expected expected[] = {
+        {CallElementService(QueryElementsSlot, root), 24, {Word(root)}},
+        {CallElementService(InstallElementsSlot, root, 77), 25, {Word(root), 77}},
+        {CallElementService(GenerateElementsSlot, root, 5), 28, {Word(root), 5}},
+        {CallMouseMapService(InstallMouseMapSlot, MouseRectTable, &GaugeHeader, size), 32,
+         {Word(MouseRectTable), Word(&GaugeHeader), Word(size)}},
+        {CallMouseMapService(UnregisterMouseMapSlot, MouseRectTable, &GaugeHeader), 34,
+         {Word(MouseRectTable), Word(&GaugeHeader)}},
+        {CallMouseEventService(), 36, {0x10000, 0}},
+        {FetchVariable(&variable), 40, {Word(&variable)}},
+    };
+    ASSERT_EQ(host.calls.size(), std::size(expected));
+    for (size_t i = 0; i < host.calls.size(); ++i) {
+        EXPECT_EQ(host.calls[i].slot, expected[i].slot) << "call " << i;
+        EXPECT_EQ(host.calls[i].arguments, expected[i].arguments) << "slot " << expected[i].slot;
+        EXPECT_EQ(expected[i].result, FakeHostResult(expected[i].slot)) << "slot " << expected[i].slot;
+    }
+}
+
+TEST(FakeHost, FillsInTheImageRecordAndVariablesAndPutsTheTableBack) {
+    HostServiceSlot* const tableBefore = ImportTable.panelServices;
+    HostImageRecord* const imageBefore = BackgroundElement.imageRecord;
+    {
+        FakeHost host;
+        host.variableValues[AircraftLatitudeVar] = 5551156.0;
+        host.Install();
+        ModuleVar listed{AircraftLatitudeVar, {}, 0.0, {}};
+        ModuleVar unlisted{AircraftHeadingVar, {}, 12.5, {}};
+        double seenInsideTheCall = 0.0;
+        host.hook = [&](const FakeHostCall& call) {
+            if (call.slot == FetchVariableSlot) seenInsideTheCall = listed.value;
+        };
+
+        CallElementService(InstallElementsSlot, &BackgroundElement.header, 0);
+        FetchVariable(&listed);
+        FetchVariable(&unlisted);
+
+        ASSERT_NE(BackgroundElement.imageRecord, nullptr);
+        EXPECT_EQ(BackgroundElement.imageRecord->width, 125);
+        EXPECT_EQ(BackgroundElement.imageRecord->height, 109);
+        EXPECT_EQ(listed.value, 5551156.0);
+        EXPECT_EQ(seenInsideTheCall, 5551156.0) << "the hook runs after the slot's effect";
+        EXPECT_EQ(unlisted.value, 12.5) << "a variable without a value is left alone";
+    }
+    EXPECT_EQ(ImportTable.panelServices, tableBefore);
+    EXPECT_EQ(BackgroundElement.imageRecord, imageBefore);
+}
+
+}  // namespace
