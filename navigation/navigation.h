@@ -15,6 +15,11 @@ struct WaypointOffsetResult {
 // index: row of the position tables (0 to 3775). aircraftLatitude: metres north,
 // 30.8695987654321 per arc-second. aircraftLongitude: eastward, 2^48 to the full turn.
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude);
+// The same from a waypoint's own table values: LatitudeTable's and LongitudeTable's units.
+WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
+                                        double aircraftLatitude, double aircraftLongitude);
+// Whole degrees clockwise from the nose; waypointLongitude is the raw LongitudeTable value.
+int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& offset, double heading);
 
 double __stdcall DistanceCallback(uint32_t, uint32_t);
 double __stdcall BearingCallback(uint32_t);

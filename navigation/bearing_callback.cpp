@@ -1,0 +1,65 @@
+// The bearing needle: the waypoint's direction in whole degrees clockwise from the aircraft's nose.
+// Reads: WaypointIndex, PowerSwitch, the position tables, and the aircraft's latitude, longitude and
+// heading fetched through host service 40 into the needle's own three variable records.
+// Writes: those three records (through the host) and the hidden bit of BearingSprite's flags.
+#include "controls/selection.h"
+#include "database/waypoint_database.h"
+#include "face/element_text.h"
+#include "face/face.h"
+#include "host/host_services.h"
+#include "module/truncate.h"
+#include "navigation/navigation.h"
+
+#include <cmath>
+
+constinit ModuleVar BearingLatitudeVar = {AircraftLatitudeVar, {}, 0.0, {}};
+constinit ModuleVar BearingLongitudeVar = {AircraftLongitudeVar, {}, 0.0, {}};
+constinit ModuleVar BearingHeadingVar = {AircraftHeadingVar, {}, 0.0, {}};
+
+namespace {
+
+constexpr int32_t HalfTurnArcMinutes = 10800;
+constexpr double DegreesPerRadian = 57.2957795130823;  // a hair below 180/pi; the edge bearings rely on it
+constexpr double NorthFromEast = 90.0;                 // east counter-clockwise to north clockwise
+constexpr int16_t FullTurnDegrees = 360;
+
+}  // namespace
+
+int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& offset, double heading) {
+    // The offset reverses the east sign when it takes the short way round by subtracting from a
+    // full turn, which (for an aircraft longitude from 0 up to a turn) only a waypoint west of the
+    // prime meridian can need. Turn it back when the whole arc-minutes between the two longitudes
+    // exceed half a turn; a gap above 10,800 but below 10,801 truncates to 10,800 and keeps the
+    // reversed sign. Compared both ways instead of taking an absolute value, which would overflow
+    // for the lowest integer that a wild host value truncates to.
+    float east = offset.east;
+    if (waypointLongitude < 0) {
+        const int32_t apart = TruncateToInt32(static_cast<double>(offset.waypointLongitude) -
+                                              offset.aircraftLongitude);
+        if (apart > HalfTurnArcMinutes || apart < -HalfTurnArcMinutes) east = -east;
+    }
+
+    // Radians from east, counter-clockwise; then degrees from north, clockwise, less the heading.
+    const double angle = std::atan2(static_cast<double>(offset.north), static_cast<double>(east));
+    const double bearing = NorthFromEast - angle * DegreesPerRadian - heading;
+
+    // Whole degrees toward zero, kept to 16 bits (wrapping, for host headings far out of range),
+    // and one turn added to a negative value: -0.9 gives 0, -1.2 gives 359.
+    int16_t degrees = static_cast<int16_t>(TruncateToInt32(bearing));
+    if (degrees < 0) degrees = static_cast<int16_t>(degrees + FullTurnDegrees);
+    return degrees;
+}
+
+double __stdcall BearingCallback(uint32_t) {
+    const int32_t index = TruncateToInt32(WaypointIndex);
+    FetchVariable(&BearingLatitudeVar);
+    FetchVariable(&BearingLongitudeVar);
+    FetchVariable(&BearingHeadingVar);
+
+    const WaypointOffsetResult offset =
+        WaypointOffset(index, BearingLatitudeVar.value, BearingLongitudeVar.value);
+    const int16_t bearing = RelativeBearing(LongitudeTable[index], offset, BearingHeadingVar.value);
+
+    SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
+    return bearing;
+}

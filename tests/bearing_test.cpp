@@ -1,0 +1,168 @@
+// Tests of the bearing needle: the relative bearings BearingCallback returns for aircraft positions
+// and headings around a waypoint, its three variable fetches, the hidden bit and wild host values.
+// Reads and writes: BearingSprite's flags, the three bearing variable records, WaypointIndex and
+// PowerSwitch, all put back after each test; host calls go to a recording fake.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "face/face.h"
+#include "navigation/navigation.h"
+#include "tests/navigation_positions.h"
+#include "tests/selection_state.h"
+
+namespace {
+
+constexpr int32_t OriginRow = 3775;  // the row at latitude 0, longitude 0
+
+class BearingCallbackTest : public SelectionFixture {
+protected:
+    void SetUp() override {
+        SelectionFixture::SetUp();
+        savedFlags_ = BearingSprite.header.flags;
+        for (int i = 0; i < 3; ++i) savedVariables_[i] = *Variables[i];
+        WaypointIndex = OriginRow;
+        PowerSwitch = 1;
+    }
+    void TearDown() override {
+        BearingSprite.header.flags = savedFlags_;
+        for (int i = 0; i < 3; ++i) *Variables[i] = savedVariables_[i];
+        SelectionFixture::TearDown();
+    }
+
+    // The host's current values of variables 0x47, 0x48 and 0x56, then the host's call.
+    double Bearing(double hostLatitude, double hostLongitude, double heading) {
+        host_.variableValues = {{0x47, hostLatitude}, {0x48, hostLongitude}, {0x56, heading}};
+        return BearingCallback(UnreadArgument1);
+    }
+
+    static constexpr ModuleVar* Variables[3] = {&BearingLatitudeVar, &BearingLongitudeVar, &BearingHeadingVar};
+
+private:
+    uint32_t savedFlags_ = 0;
+    ModuleVar savedVariables_[3] = {};
+};
+
+struct BearingCase {
+    const char* name;
+    double aircraftLatitude, aircraftLongitude, heading;  // degrees; longitude eastward
+    double bearing;
+};
+
+// The waypoint at 0, 0. 57.2957795130823 is a hair below 180/pi, so north and west come out a hair
+// above the whole degree and south a hair below it; truncation does the rest.
+const BearingCase OriginCases[] = {
+    {"due north (aircraft 1 deg south)", -1, 0, 0, 0},
+    {"due east (aircraft at 359 deg)", 0, 359, 0, 90},
+    {"due south (aircraft 1 deg north)", 1, 0, 0, 179},
+    {"due west (aircraft at 1 deg E)", 0, 1, 0, 271},
+    {"due north, heading 90", -1, 0, 90, 271},
+    {"north-east", -1, 359, 0, 44},
+    {"south-east", 1, 359, 0, 135},
+    {"south-west", 1, 1, 0, 224},
+    {"north-west", -1, 1, 0, 316},
+    {"north-west, heading 350 (-394 plus 360 once)", -1, 1, 350, -34},
+    {"due north, heading 0.5 (-0.5 truncates to 0)", -1, 0, 0.5, 0},
+    {"due north, heading 1.5", -1, 0, 1.5, 359},
+    {"due north, heading 359.5", -1, 0, 359.5, 1},
+    {"due north, heading 720 (360 is added once only)", -1, 0, 720, -360},
+    {"aircraft on the waypoint, heading 0", 0, 0, 0, 90},
+    {"aircraft on the waypoint, heading 100", 0, 0, 100, 350},
+};
+
+TEST_F(BearingCallbackTest, BearingsAroundTheWaypointAtTheOrigin) {
+    for (const BearingCase& c : OriginCases) {
+        EXPECT_EQ(Bearing(HostLatitude(c.aircraftLatitude), HostLongitude(c.aircraftLongitude), c.heading),
+                  c.bearing)
+            << c.name;
+    }
+}
+
+TEST_F(BearingCallbackTest, FetchesItsOwnThreeVariablesInOrder) {
+    EXPECT_EQ(BearingLatitudeVar.id, 0x47);
+    EXPECT_EQ(BearingLongitudeVar.id, 0x48);
+    EXPECT_EQ(BearingHeadingVar.id, 0x56);
+
+    // The distance element's copies of the position must not be what the needle uses.
+    const double distanceLatitude = DistanceText.sourceVariables[0].value;
+    DistanceText.sourceVariables[0].value = HostLatitude(1);
+    EXPECT_EQ(Bearing(HostLatitude(-1), HostLongitude(1), 350), -34);
+    DistanceText.sourceVariables[0].value = distanceLatitude;
+
+    ASSERT_EQ(host_.calls.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host_.calls[i].slot, FetchVariableSlot) << "call " << i;
+        EXPECT_EQ(host_.calls[i].arguments, std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(Variables[i])})
+            << "call " << i;
+    }
+}
+
+TEST_F(BearingCallbackTest, HiddenBitFollowsPowerSwitchAndTheBearingIsComputedEither) {
+    constexpr uint32_t OtherBits = 0x80000007;
+    BearingSprite.header.flags = OtherBits;
+    PowerSwitch = 0;
+    EXPECT_EQ(Bearing(HostLatitude(-1), HostLongitude(1), 0), 316) << "switched off";
+    EXPECT_EQ(BearingSprite.header.flags, OtherBits | HiddenFlag) << "switched off";
+    PowerSwitch = 1;
+    EXPECT_EQ(Bearing(HostLatitude(1), HostLongitude(1), 0), 224) << "switched on";
+    EXPECT_EQ(BearingSprite.header.flags, OtherBits) << "switched on";
+}
+
+// Whatever the host delivers, the value is a whole number that a signed 16-bit value holds.
+TEST_F(BearingCallbackTest, WildHostValuesGiveA16BitWholeNumber) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double latitude, longitude, heading;
+    } cases[] = {
+        {"NaN heading", HostLatitude(-1), 0, NaN},
+        {"infinite heading", HostLatitude(-1), 0, Inf},
+        {"-infinite heading", HostLatitude(-1), 0, -Inf},
+        {"heading 1e9", HostLatitude(-1), 0, 1e9},
+        {"heading -1e5", HostLatitude(-1), 0, -1e5},
+        {"NaN latitude", NaN, 0, 0},
+        {"infinite latitude", Inf, 0, 0},
+        {"NaN longitude", 0, NaN, 0},
+        {"infinite longitude", 0, -Inf, 0},
+        {"longitude 1e300", 0, 1e300, 0},
+    };
+    for (const auto& c : cases) {
+        const double bearing = Bearing(c.latitude, c.longitude, c.heading);
+        EXPECT_EQ(bearing, std::trunc(bearing)) << c.name;
+        EXPECT_GE(bearing, -32768) << c.name;
+        EXPECT_LE(bearing, 32767) << c.name;
+    }
+}
+
+// Waypoints away from the origin, through the same steps the callback takes.
+TEST(RelativeBearing, WaypointsAwayFromTheOrigin) {
+    const struct {
+        const char* name;
+        double waypointLatitude, waypointLongitude, aircraftLatitude, aircraftLongitude;  // degrees
+        int16_t bearing;
+    } cases[] = {
+        {"waypoint 179.5 W, aircraft 179.5 E", 0, -179.5, 0, 179.5, 90},
+        {"waypoint 179.5 E, aircraft at 180.5", 0, 179.5, 0, 180.5, 271},
+        {"waypoint 10 E, aircraft at 260", 0, 10, 0, 260, 90},
+        {"waypoint 100 W, aircraft 10 E", 0, -100, 0, 10, 271},
+        {"waypoint 21 N 140 E, aircraft 21 N at 203", 21, 140, 21, 203, 271},
+        // Past half a turn by 1.5 arc-minutes: the sign is set right; by 0.5 (truncated to
+        // 10,800) it is not.
+        {"waypoint 179 deg 58.5' W, aircraft at 0", 0, -(179 + 58.5 / 60), 0, 0, 271},
+        {"waypoint 179 deg 59.5' W, aircraft at 0", 0, -(179 + 59.5 / 60), 0, 0, 90},
+        {"waypoint 60 N 10 E, aircraft at 0", 60, 10, 0, 0, 7},
+    };
+    for (const auto& c : cases) {
+        const int32_t longitude = TableLongitude(c.waypointLongitude);
+        const WaypointOffsetResult offset = WaypointOffsetFrom(
+            TableLatitude(c.waypointLatitude), longitude, HostLatitude(c.aircraftLatitude),
+            HostLongitude(c.aircraftLongitude));
+        EXPECT_EQ(RelativeBearing(longitude, offset, 0), c.bearing) << c.name;
+    }
+}
+
+}  // namespace
