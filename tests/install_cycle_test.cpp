@@ -1,0 +1,179 @@
+// A thousand install and kill cycles of the gauge, with the host's services table swapped between
+// cycles (two recording fakes installed in turn) and, in some cycles, replaced by a relay table
+// of its own between the install and the kill: every service call must go through the table in
+// ImportTable at the time of the call, in the order the host relies on, and every cycle must leave
+// nothing registered.
+// Reads: QUORIN_SOAK_SEED from the environment (default below).
+// Writes: ImportTable's service address and BackgroundElement's image record, through the fakes
+// and the relay table; both are put back when each fake is uninstalled.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "face/face.h"
+#include "module/gauge_records.h"
+#include "tests/fake_host.h"
+#include "tests/seeded_random.h"
+
+namespace {
+
+constexpr int Cycles = 1000;
+
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+const uintptr_t Root = Address(&BackgroundElement.header);
+const uintptr_t MouseList = Address(MouseRectTable);
+const uintptr_t Gauge = Address(&GaugeHeader);
+
+// ---- The relay: a services table at another address whose slots note that the call came through
+// it and pass it on to the table it stands in front of, so the fake behind it still answers.
+
+HostServiceSlot RelayTable[FakeHostSlotCount] = {};
+HostServiceSlot* RelayedTable = nullptr;
+std::vector<int> RelayedSlots;
+
+template <typename Signature>
+Signature Behind(int slot) { return reinterpret_cast<Signature>(RelayedTable[slot]); }
+
+template <int Slot>
+uint32_t __stdcall RelayRoot(void* root) {
+    RelayedSlots.push_back(Slot);
+    return Behind<uint32_t(__stdcall*)(void*)>(Slot)(root);
+}
+template <int Slot>
+uint32_t __stdcall RelayRootArgument(void* root, uint32_t argument) {
+    RelayedSlots.push_back(Slot);
+    return Behind<uint32_t(__stdcall*)(void*, uint32_t)>(Slot)(root, argument);
+}
+uint32_t __stdcall RelayInstallMouseMap(void* list, void* gauge, int32_t* size) {
+    RelayedSlots.push_back(InstallMouseMapSlot);
+    return Behind<uint32_t(__stdcall*)(void*, void*, int32_t*)>(InstallMouseMapSlot)(list, gauge, size);
+}
+template <int Slot>
+uint32_t __stdcall RelayMouseList(void* list, void* gauge) {
+    RelayedSlots.push_back(Slot);
+    return Behind<uint32_t(__stdcall*)(void*, void*)>(Slot)(list, gauge);
+}
+
+template <typename Routine>
+HostServiceSlot SlotOf(Routine routine) { return reinterpret_cast<HostServiceSlot>(routine); }
+
+// Puts the relay in front of the table now in ImportTable.
+void InstallRelay() {
+    RelayedTable = ImportTable.panelServices;
+    RelayTable[QueryElementsSlot] = SlotOf(&RelayRoot<QueryElementsSlot>);
+    RelayTable[InstallElementsSlot] = SlotOf(&RelayRootArgument<InstallElementsSlot>);
+    RelayTable[InitializeElementsSlot] = SlotOf(&RelayRoot<InitializeElementsSlot>);
+    RelayTable[UpdateElementsSlot] = SlotOf(&RelayRoot<UpdateElementsSlot>);
+    RelayTable[GenerateElementsSlot] = SlotOf(&RelayRootArgument<GenerateElementsSlot>);
+    RelayTable[DrawElementsSlot] = SlotOf(&RelayRoot<DrawElementsSlot>);
+    RelayTable[KillElementsSlot] = SlotOf(&RelayRoot<KillElementsSlot>);
+    RelayTable[InstallMouseMapSlot] = SlotOf(&RelayInstallMouseMap);
+    RelayTable[RegisterMouseMapSlot] = SlotOf(&RelayMouseList<RegisterMouseMapSlot>);
+    RelayTable[UnregisterMouseMapSlot] = SlotOf(&RelayMouseList<UnregisterMouseMapSlot>);
+    ImportTable.panelServices = RelayTable;
+}
+
+void RemoveRelay() { ImportTable.panelServices = RelayedTable; }
+
+int Count(const std::vector<int>& slots, int slot) {
+    int n = 0;
+    for (int s : slots) n += s == slot;
+    return n;
+}
+
+TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
+    const uint64_t seed = FromEnvironment("QUORIN_SOAK_SEED", DefaultSeed);
+    std::cout << "[ cycles   ] seed " << seed << " (QUORIN_SOAK_SEED), " << Cycles << " cycles" << std::endl;
+    Random random{seed};
+
+    FakeHost hosts[2];
+    std::vector<int> expected[2];  // what each fake should have seen, in order
+    std::vector<int> expectedRelayed;
+    RelayedSlots.clear();
+    HostServiceSlot* const tableBefore = ImportTable.panelServices;
+
+    int current = 0;
+    for (int cycle = 1; cycle <= Cycles; ++cycle) {
+        // Between cycles the host's table changes hands now and then.
+        if (random.Below(3) == 0) current = 1 - current;
+        FakeHost& host = hosts[current];
+        host.Install();
+        HostServiceSlot* const fakeTable = ImportTable.panelServices;
+        char where[120];
+        std::snprintf(where, sizeof where, "seed %" PRIu64 " (QUORIN_SOAK_SEED), cycle %d, fake %d", seed, cycle,
+                      current);
+
+        // The relay stands in front of the fake for the install, the kill, both or neither.
+        const uint32_t relayAt = random.Below(4);  // bit 0: install, bit 1: kill
+        const uint32_t installArgument = static_cast<uint32_t>(random.Next());
+        const size_t before = host.calls.size();
+
+        BackgroundElement.imageRecord = nullptr;
+        if (relayAt & 1) InstallRelay();
+        const uint32_t installed = GaugeInstall(installArgument);
+        if (relayAt & 1) {
+            RemoveRelay();
+            expectedRelayed.insert(expectedRelayed.end(), {25, 32, 33});
+        }
+        EXPECT_EQ(installed, FakeHostResult(33)) << where;
+        expected[current].insert(expected[current].end(), {25, 32, 33});
+        ASSERT_EQ(host.calls.size(), before + 3) << "install makes three calls; " << where;
+        EXPECT_EQ(host.calls[before].arguments, (std::vector<uintptr_t>{Root, installArgument})) << where;
+        EXPECT_EQ(host.calls[before + 1].arguments,
+                  (std::vector<uintptr_t>{MouseList, Gauge, Address(&FakeBackgroundImage) + 4}))
+            << "the size from the image record that this install's slot 25 left; " << where;
+        EXPECT_EQ(host.calls[before + 2].arguments, (std::vector<uintptr_t>{MouseList, Gauge})) << where;
+
+        // A few rounds of the panel cycle while the gauge is installed.
+        for (int round = static_cast<int>(random.Below(3)); round > 0; --round) {
+            GaugeUpdate();
+            GaugeGenerate(static_cast<uint32_t>(round));
+            GaugeDraw();
+            expected[current].insert(expected[current].end(), {27, 28, 29});
+        }
+
+        if (relayAt & 2) InstallRelay();
+        const size_t beforeKill = host.calls.size();
+        const uint32_t killed = GaugeKill();
+        if (relayAt & 2) {
+            RemoveRelay();
+            expectedRelayed.insert(expectedRelayed.end(), {34, 31});
+        }
+        EXPECT_EQ(killed, FakeHostResult(31)) << where;
+        expected[current].insert(expected[current].end(), {34, 31});
+        ASSERT_EQ(host.calls.size(), beforeKill + 2) << "kill makes two calls; " << where;
+        EXPECT_EQ(host.calls[beforeKill].slot, UnregisterMouseMapSlot) << "the mouse map goes first; " << where;
+        EXPECT_EQ(host.calls[beforeKill].arguments, (std::vector<uintptr_t>{MouseList, Gauge})) << where;
+        EXPECT_EQ(host.calls[beforeKill + 1].slot, KillElementsSlot) << where;
+        EXPECT_EQ(host.calls[beforeKill + 1].arguments, std::vector<uintptr_t>{Root}) << where;
+
+        EXPECT_EQ(ImportTable.panelServices, fakeTable) << where;
+        for (int h = 0; h < 2; ++h) {
+            ASSERT_EQ(hosts[h].Slots(), expected[h])
+                << "fake " << h << " sees exactly the calls made while it was installed; " << where;
+        }
+        ASSERT_EQ(RelayedSlots, expectedRelayed) << "the relay sees exactly the calls made through it; " << where;
+
+        host.Uninstall();
+        EXPECT_EQ(ImportTable.panelServices, tableBefore) << where;
+    }
+
+    // Nothing left registered with either host: every register (33) matched by an unregister (34),
+    // the last mouse-map call of each being 34, followed by the element kill.
+    for (int h = 0; h < 2; ++h) {
+        const std::vector<int> slots = hosts[h].Slots();
+        EXPECT_EQ(Count(slots, RegisterMouseMapSlot) - Count(slots, UnregisterMouseMapSlot), 0)
+            << "fake " << h << ", seed " << seed;
+        EXPECT_EQ(Count(slots, InstallElementsSlot), Count(slots, KillElementsSlot)) << "fake " << h;
+        ASSERT_GE(slots.size(), 2u) << "fake " << h << " was never installed; seed " << seed;
+        EXPECT_EQ(slots[slots.size() - 2], UnregisterMouseMapSlot) << "fake " << h;
+        EXPECT_EQ(slots.back(), KillElementsSlot) << "fake " << h;
+    }
+}
+
+}  // namespace

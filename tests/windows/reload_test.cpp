@@ -1,0 +1,167 @@
+// quorin.gau loaded and unloaded over and over, and loaded away from its preferred base: each
+// load must give fresh records that the host can find and use, and the relocated image must work
+// as the one at its preferred base does.
+// Reads: the module file QUORIN_GAU_PATH, its exported records and its PE headers.
+// Writes: the loaded module's ImportTable and, through its routines, its own state; each load is
+// freed again, and the address range reserved for the relocated load is released.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "face/element_records.h"
+#include "module/gauge_records.h"
+#include "tests/hit_test.h"
+
+namespace {
+
+// ---- A small host of our own: the services the install, a click, a refresh and the kill use.
+
+std::vector<int> reloadCalls;
+HostImageRecord reloadImage{0, 125, 109};
+char reloadBuffers[5][32];
+MouseRect* registeredMouseList = nullptr;
+
+uint32_t __stdcall ReloadInstall(ElementHeader* root, uint32_t) {
+    reloadCalls.push_back(25);
+    reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &reloadImage;
+    int next = 0;
+    for (ElementHeader* const* child = root->childList; *child != nullptr; ++child)
+        if ((*child)->elementType == TextElement)
+            reinterpret_cast<TextElementRecord*>(*child)->textBuffer = reloadBuffers[next++];
+    return 25;
+}
+uint32_t __stdcall ReloadKill(ElementHeader*) { reloadCalls.push_back(31); return 31; }
+uint32_t __stdcall ReloadMouseInstall(MouseRect*, GaugeHeaderRecord*, int32_t*) { reloadCalls.push_back(32); return 32; }
+uint32_t __stdcall ReloadMouseRegister(MouseRect* list, GaugeHeaderRecord*) {
+    reloadCalls.push_back(33);
+    registeredMouseList = list;
+    return 33;
+}
+uint32_t __stdcall ReloadMouseUnregister(MouseRect*, GaugeHeaderRecord*) {
+    reloadCalls.push_back(34);
+    registeredMouseList = nullptr;
+    return 34;
+}
+uint32_t __stdcall ReloadMouseEvent(uint32_t, uint32_t) { reloadCalls.push_back(36); return 36; }
+uint32_t __stdcall ReloadVariable(ModuleVar* variable) {
+    reloadCalls.push_back(40);
+    variable->value = 0.0;
+    return 40;
+}
+
+void* reloadTable[41];
+
+void FillReloadTable() {
+    reloadTable[25] = reinterpret_cast<void*>(ReloadInstall);
+    reloadTable[31] = reinterpret_cast<void*>(ReloadKill);
+    reloadTable[32] = reinterpret_cast<void*>(ReloadMouseInstall);
+    reloadTable[33] = reinterpret_cast<void*>(ReloadMouseRegister);
+    reloadTable[34] = reinterpret_cast<void*>(ReloadMouseUnregister);
+    reloadTable[36] = reinterpret_cast<void*>(ReloadMouseEvent);
+    reloadTable[40] = reinterpret_cast<void*>(ReloadVariable);
+}
+
+const IMAGE_NT_HEADERS32* Headers(HMODULE module) {
+    const auto* base = reinterpret_cast<const uint8_t*>(module);
+    return reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+}
+
+bool Inside(const void* address, HMODULE module, uint32_t size) {
+    const auto a = reinterpret_cast<uintptr_t>(address), base = reinterpret_cast<uintptr_t>(module);
+    return a >= base && a < base + size;
+}
+
+// One session on a freshly loaded module: its records found, installed, the power switched on, one
+// step forward, a refresh of the needle and the name, and the kill. The state is that of a fresh
+// load, so the power click switches on and the step selects waypoint 1.
+void PowerClickAndRefresh(HMODULE module, int load) {
+    const auto* linkage = reinterpret_cast<const LinkageRecord*>(GetProcAddress(module, "Linkage"));
+    auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
+    ASSERT_NE(linkage, nullptr) << "load " << load;
+    ASSERT_NE(importTable, nullptr) << "load " << load;
+    const uint32_t imageSize = Headers(module)->OptionalHeader.SizeOfImage;
+    GaugeHeaderRecord* gauge = linkage->gauges[0];
+    ASSERT_TRUE(Inside(gauge, module, imageSize)) << "the gauge header lies in this image; load " << load;
+    ElementHeader* root = gauge->elementList[0];
+    ASSERT_TRUE(Inside(root, module, imageSize)) << "load " << load;
+    ASSERT_TRUE(Inside(reinterpret_cast<const void*>(gauge->install), module, imageSize)) << "load " << load;
+
+    FillReloadTable();
+    importTable->panelServices = reloadTable;
+    reloadCalls.clear();
+    std::memset(reloadBuffers, '#', sizeof reloadBuffers);
+    linkage->startup();
+    gauge->install(0);
+    ASSERT_EQ(reloadCalls, (std::vector<int>{25, 32, 33})) << "load " << load;
+    ASSERT_NE(registeredMouseList, nullptr) << "load " << load;
+
+    const MouseRect* power = FindHotSpot(registeredMouseList, 10, 95, LeftClickEvent);
+    const MouseRect* forward = FindHotSpot(registeredMouseList, 103, 95, LeftClickEvent);
+    ASSERT_NE(power, nullptr) << "load " << load;
+    ASSERT_NE(forward, nullptr) << "load " << load;
+    ASSERT_TRUE(Inside(reinterpret_cast<const void*>(power->routine), module, imageSize)) << "load " << load;
+    EXPECT_EQ(power->routine(0, 0), 0u) << "load " << load;
+    EXPECT_EQ(forward->routine(0, 0), 0u) << "load " << load;
+
+    auto* sprite = reinterpret_cast<BearingSpriteRecord*>(root->childList[0]);
+    auto* name = reinterpret_cast<TextElementRecord*>(root->childList[1]);
+    sprite->slots[2].callback(0);
+    name->callback(0, 0);
+    EXPECT_STREQ(name->textBuffer, "Comox") << "load " << load;
+    EXPECT_EQ(name->header.flags, 0x6u) << "switched on by this load's first power click; load " << load;
+    EXPECT_EQ(sprite->header.flags, 0x7u) << "load " << load;
+
+    reloadCalls.clear();
+    gauge->kill();
+    EXPECT_EQ(reloadCalls, (std::vector<int>{34, 31})) << "load " << load;
+    linkage->shutdown();
+}
+
+TEST(ReloadedModule, HundredLoadsEachWorkFromAFreshState) {
+    for (int load = 1; load <= 100; ++load) {
+        HMODULE module = LoadLibraryA(QUORIN_GAU_PATH);
+        ASSERT_NE(module, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH "), load " << load << ": " << GetLastError();
+        PowerClickAndRefresh(module, load);
+        ASSERT_TRUE(FreeLibrary(module)) << "load " << load;
+        EXPECT_EQ(GetModuleHandleA(QUORIN_GAU_PATH), nullptr) << "unloaded after load " << load;
+        if (HasFailure()) return;
+    }
+}
+
+TEST(ReloadedModule, WorksWhenLoadedAwayFromItsPreferredBase) {
+    HMODULE first = LoadLibraryA(QUORIN_GAU_PATH);
+    ASSERT_NE(first, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH "): " << GetLastError();
+    const IMAGE_NT_HEADERS32* headers = Headers(first);
+    ASSERT_NE(headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].VirtualAddress, 0u)
+        << "the module carries its relocations";
+    // Where the image asked to be, and how much room it takes, before it is unloaded again.
+    const uintptr_t preferred = headers->OptionalHeader.ImageBase;
+    const SIZE_T imageSize = headers->OptionalHeader.SizeOfImage;
+    ASSERT_TRUE(FreeLibrary(first));
+
+    // Take the preferred range, so the loader has to place the image elsewhere.
+    void* reserved = VirtualAlloc(reinterpret_cast<void*>(preferred), imageSize, MEM_RESERVE, PAGE_NOACCESS);
+    if (reserved == nullptr) {
+        MEMORY_BASIC_INFORMATION range{};
+        ASSERT_NE(VirtualQuery(reinterpret_cast<void*>(preferred), &range, sizeof range), 0u);
+        ASSERT_NE(range.State, static_cast<DWORD>(MEM_FREE))
+            << "could not reserve the free preferred base " << std::hex << preferred << ": " << GetLastError();
+    }
+
+    HMODULE moved = LoadLibraryA(QUORIN_GAU_PATH);
+    EXPECT_NE(moved, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH ") with the preferred base taken: " << GetLastError();
+    if (moved != nullptr) {
+        EXPECT_NE(reinterpret_cast<uintptr_t>(moved), preferred) << "loaded at another base";
+        PowerClickAndRefresh(moved, 1);
+        EXPECT_TRUE(FreeLibrary(moved));
+    }
+    if (reserved != nullptr) {
+        EXPECT_TRUE(VirtualFree(reserved, 0, MEM_RELEASE));
+    }
+}
+
+}  // namespace
