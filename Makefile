@@ -4,7 +4,7 @@ BUILD := build
 NATIVE := build/native
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native test test-windows demo clean
+.PHONY: all setup module native test test-windows demo bench clean
 
 all: module
 
@@ -40,6 +40,9 @@ test-windows: setup module
 
 demo: setup module
 	bash tools/demo.sh $(BUILD)/quorin.gau
+
+bench: setup module
+	bash tools/bench.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing quorin needs on a Debian machine, quietly and only when missing:
-# the i686 MinGW-w64 cross compiler, CMake, GoogleTest's sources, Wine with its 32-bit part, a font
-# metric-compatible with Courier New for the panel host.
+# the i686 MinGW-w64 cross compiler, CMake, GoogleTest's sources, Google Benchmark, Wine with its
+# 32-bit part, and a font metric-compatible with Courier New for the panel host.
 # Options: --windows-runs-natively only answers (exit 0) whether this kernel runs 32-bit programs
 # itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some virtual
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly.
@@ -13,8 +13,8 @@ runs_i386_natively() {
 }
 if [ "${1:-}" = --windows-runs-natively ]; then runs_i386_natively; exit; fi
 
-packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest wine wine32:i386
-          fonts-liberation python3)
+packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest libbenchmark-dev
+          wine wine32:i386 fonts-liberation python3)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Times the element callbacks and reports the module's size against the data it carries.
+# Reads: the sources (built natively into build/bench), build/quorin.gau (built by `make module`
+# when absent), resources/*.bmp. Writes: build/bench/ and build/bench/results.json; the report on
+# standard output. Fails when the benchmark cannot be built or the module has debug sections.
+# The timings come from the native build: 32-bit Windows programs may run here only emulated.
+# Usage: tools/bench.sh (from anywhere; `make bench` runs it after building the module)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bench_dir=build/bench
+module=build/quorin.gau
+results=$bench_dir/results.json
+
+cmake -S . -B "$bench_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$bench_dir" -j"$(nproc)" --target quorin_bench >/dev/null ||
+    { echo "bench: quorin_bench did not build (is libbenchmark-dev installed? tools/setup.sh installs it)" >&2; exit 1; }
+[ -x "$bench_dir/quorin_bench" ] || { echo "bench: CMake found no Google Benchmark" >&2; exit 1; }
+
+echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
+"$bench_dir/quorin_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$results" 2>/dev/null
+
+[ -f "$module" ] || make -C "$root" module >/dev/null
+
+sections=$(i686-w64-mingw32-objdump -h "$module")
+if grep '\.debug' <<<"$sections" >&2; then
+    echo "bench: $module has the debug sections above" >&2
+    exit 1
+fi
+
+python3 - "$results" "$module" resources/*.bmp <<'EOF'
+import json, os, sys
+
+results, module, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3:]
+medians = {b["run_name"]: b for b in json.load(open(results))["benchmarks"]
+           if b.get("aggregate_name") == "median"}
+
+def ns(name):
+    b = medians[name]
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    return b["cpu_time"] * scale
+
+print("(a) per callback, the selection stepping through all 3775 waypoints:")
+callbacks = ["BearingCallback", "AirportNameCallback", "DistanceCallback", "RegionLabelCallback",
+             "WaypointNumberCallback", "StateCountryLabelCallback"]
+for name in callbacks:
+    print(f"    {name:28s}{ns(name):8.1f} ns")
+print(f"    {'sum of the six':28s}{sum(ns(n) for n in callbacks):8.1f} ns")
+print("    lookups at the first and the last waypoint:")
+for name in ["RegionLookupAt", "GroupLookupAt"]:
+    print(f"    {name:28s}{ns(name + '/0'):8.1f} ns at 0   {ns(name + '/3774'):8.1f} ns at 3774")
+
+refresh, floor = ns("WholeRefresh"), ns("Floor")
+print("(b) whole refresh against the floor (2 cos, sqrt, atan2, 2 formatted writes):")
+print(f"    whole refresh {refresh:.1f} ns, floor {floor:.1f} ns, ratio {refresh / floor:.2f}")
+
+positions = 2 * 3776 * 4
+names = 3775 * 16
+bitmap_bytes = sum(os.path.getsize(b) - 14 for b in bitmaps)
+data = positions + names + bitmap_bytes
+size = os.path.getsize(module)
+print(f"(c) {module}: {size} bytes against {data} bytes of data it must carry")
+print(f"    position tables {positions}, name table {names}, bitmaps {bitmap_bytes} "
+      f"({', '.join(os.path.basename(b) for b in bitmaps)})")
+print(f"    ratio {size / data:.3f}; {size - data} bytes beyond the data")
+print("    no debug sections")
+EOF
