@@ -38,8 +38,12 @@ test-windows: setup module
 	bash tools/setup.sh --emulate-i386
 	ctest --test-dir $(BUILD) --output-on-failure -L windows --timeout 5400
 
+# A short flight through the panel host under Wine: readouts printed, frames written to
+# build/demo-frames.
 demo: setup module
-	bash tools/demo.sh $(BUILD)/quorin.gau
+	bash tools/show_module.sh $(BUILD)/quorin.gau
+	bash tools/setup.sh --emulate-i386
+	bash panelhost/demo.sh $(BUILD)
 
 bench: setup module
 	bash tools/bench.sh

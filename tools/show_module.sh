@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows what the simulator finds in a built quorin.gau: its size, its two exported records, the
 # system functions it imports, its version block and its bitmaps.
-# Usage: tools/demo.sh path/to/quorin.gau
+# Usage: tools/show_module.sh path/to/quorin.gau
 set -euo pipefail
 module=$1
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,0 +1,170 @@
+// Turns the words of the command line and of script files into the session's steps, checking
+// every word before the gauge is loaded. Reads: argv, script files. Writes: a SessionPlan, or
+// ends the program with a message naming the bad word.
+#include "panelhost/commands.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "panelhost/button_names.h"
+#include "panelhost/failure.h"
+
+namespace {
+
+[[noreturn]] void Bad(const std::string& where, const std::string& what) {
+    Fail(BadArgument, where + ": " + what + "\n" + UsageText());
+}
+
+bool ParseNumber(const std::string& word, double* value) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtod(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(*value);
+}
+
+// Degrees, signed ("-122.309") or with a hemisphere letter ("122.309W").
+bool ParseDegrees(std::string word, char positive, char negative, double limit, double* value) {
+    double sign = 1;
+    if (!word.empty()) {
+        char last = static_cast<char>(std::toupper(static_cast<unsigned char>(word.back())));
+        if (last == positive || last == negative) {
+            word.pop_back();
+            if (last == negative) sign = -1;
+            if (!word.empty() && (word[0] == '-' || word[0] == '+')) return false;
+        }
+    }
+    if (!ParseNumber(word, value)) return false;
+    *value *= sign;
+    return std::fabs(*value) <= limit;
+}
+
+bool ParseCount(const std::string& word, int* count) {
+    if (word.empty() || word.size() > 5 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    *count = std::atoi(word.c_str());
+    return *count >= 1;
+}
+
+bool ParsePixel(const std::string& word, int* x, int* y) {
+    size_t comma = word.find(',');
+    if (comma == std::string::npos) return false;
+    std::string left = word.substr(0, comma), right = word.substr(comma + 1);
+    for (const std::string* part : {&left, &right})
+        if (part->empty() || part->size() > 5 || part->find_first_not_of("0123456789") != std::string::npos)
+            return false;
+    *x = std::atoi(left.c_str());
+    *y = std::atoi(right.c_str());
+    return true;
+}
+
+// Reads one command from words[at...], advancing at; where names the place for messages.
+Command ParseOne(const std::vector<std::string>& words, size_t& at, const std::string& where) {
+    const std::string& verb = words[at++];
+    auto next = [&](const char* what) -> const std::string& {
+        if (at >= words.size()) Bad(where, "'" + verb + "' needs " + what);
+        return words[at++];
+    };
+    Command command{};
+    command.text = verb;
+    if (verb == "at") {
+        command.kind = CommandKind::Position;
+        const std::string& latitude = next("a latitude and a longitude in degrees");
+        const std::string& longitude = next("a latitude and a longitude in degrees");
+        if (!ParseDegrees(latitude, 'N', 'S', 90, &command.first))
+            Bad(where, "bad latitude '" + latitude + "' (degrees north, -90 to 90, or 47.449N)");
+        if (!ParseDegrees(longitude, 'E', 'W', 360, &command.second))
+            Bad(where, "bad longitude '" + longitude + "' (degrees east, or 122.309W)");
+        command.text += " " + latitude + " " + longitude;
+    } else if (verb == "heading") {
+        command.kind = CommandKind::Heading;
+        const std::string& heading = next("degrees");
+        if (!ParseNumber(heading, &command.first) || command.first < 0 || command.first >= 360)
+            Bad(where, "bad heading '" + heading + "' (degrees, 0 up to 360)");
+        command.text += " " + heading;
+    } else if (verb == "click") {
+        command.kind = CommandKind::Click;
+        const std::string& target = next("a button name or a pixel x,y");
+        if (!FindButton(target, &command.x, &command.y) && !ParsePixel(target, &command.x, &command.y))
+            Bad(where, "bad click target '" + target + "' (a pixel x,y or one of " + ButtonNames() + ")");
+        command.text += " " + target;
+        if (at < words.size() && !words[at].empty() && std::isdigit(static_cast<unsigned char>(words[at][0]))) {
+            if (!ParseCount(words[at], &command.count)) Bad(where, "bad click count '" + words[at] + "'");
+            command.text += " " + words[at++];
+        }
+    } else if (verb == "refresh") {
+        command.kind = CommandKind::Refresh;
+    } else if (verb == "dump") {
+        command.kind = CommandKind::Dump;
+    } else if (verb == "snapshot") {
+        command.kind = CommandKind::Snapshot;
+        command.path = next("a file name");
+        if (command.path.size() > 4 && command.path.compare(command.path.size() - 4, 4, ".png") == 0)
+            command.path.resize(command.path.size() - 4);
+        if (command.path.empty()) Bad(where, "empty snapshot file name");
+        command.text += " " + command.path;
+    } else {
+        Bad(where, "unknown command '" + verb + "'");
+    }
+    return command;
+}
+
+void ParseWords(const std::vector<std::string>& words, const std::string& where, std::vector<Command>& commands) {
+    for (size_t at = 0; at < words.size();) commands.push_back(ParseOne(words, at, where));
+}
+
+void ParseScript(const std::string& path, std::vector<Command>& commands) {
+    std::ifstream file(path);
+    if (!file) Fail(BadArgument, "cannot read the script '" + path + "'");
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream stream(line);
+        std::vector<std::string> words;
+        for (std::string word; stream >> word;) words.push_back(word);
+        ParseWords(words, path + ":" + std::to_string(number), commands);
+    }
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: panelhost GAUGE.gau [--script FILE] [COMMAND...]\n"
+           "commands:\n"
+           "  at LAT LON          aircraft position in degrees (47.449 -122.309, or 47.449N 122.309W)\n"
+           "  heading DEG         aircraft heading in degrees\n"
+           "  click TARGET [N]    left click N times (default 1) on a button (" + ButtonNames() + ")\n"
+           "                      or on a face pixel x,y\n"
+           "  refresh             one panel cycle: update (callbacks), generate, draw\n"
+           "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"
+           "  dump                print the readouts again\n"
+           "The readouts (texts, bearing, hidden flags) are printed after every step.";
+}
+
+SessionPlan ParseCommandLine(int argc, char** argv) {
+    if (argc < 2) Fail(BadArgument, "no gauge given\n" + UsageText());
+    SessionPlan plan;
+    plan.gaugePath = argv[1];
+    if (plan.gaugePath == "--help" || plan.gaugePath == "-h") {
+        std::printf("%s\n", UsageText().c_str());
+        std::exit(0);
+    }
+    std::vector<std::string> words;
+    for (int i = 2; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--script") {
+            if (i + 1 >= argc) Fail(BadArgument, "--script needs a file name\n" + UsageText());
+            ParseWords(words, "command line", plan.commands);
+            words.clear();
+            ParseScript(argv[++i], plan.commands);
+        } else {
+            words.push_back(word);
+        }
+    }
+    ParseWords(words, "command line", plan.commands);
+    return plan;
+}

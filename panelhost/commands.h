@@ -1,0 +1,28 @@
+// The session's steps, parsed from the command line or a script before the gauge is loaded.
+// Reads: words of the command line, or the lines of a script file ('#' starts a comment).
+// Writes: a list of Command records; a bad word ends the program with BadArgument.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class CommandKind { Position, Heading, Click, Refresh, Snapshot, Dump };
+
+struct Command {
+    CommandKind kind;
+    std::string text;       // as written, for the readout
+    double first = 0;       // Position: latitude, degrees north; Heading: degrees
+    double second = 0;      // Position: longitude, degrees east
+    int x = 0, y = 0;       // Click: face pixel
+    int count = 1;          // Click: how many clicks
+    std::string path;       // Snapshot: file name without ".png"
+};
+
+struct SessionPlan {
+    std::string gaugePath;
+    std::vector<Command> commands;
+};
+
+// argv[1] is the gauge; then commands, or "--script FILE" (may be mixed with commands).
+SessionPlan ParseCommandLine(int argc, char** argv);
+
+std::string UsageText();

@@ -1,0 +1,128 @@
+// Installs, refreshes and kills the gauge's element tree as the simulator's panel would.
+// Reads: element records, bitmap resources, Host().variables. Writes: Host().face; the records'
+// text buffers, image records and source variables; ends the program on a buffer overrun.
+#include "panelhost/element_tree.h"
+
+#include <string>
+
+#include "panelhost/bitmap_resource.h"
+#include "panelhost/failure.h"
+#include "panelhost/host_state.h"
+
+namespace {
+
+// A sprite's window bitmap lies three ids above its texture.
+constexpr int32_t SpriteWindowOffset = 3;
+
+void Collect(ElementHeader* element, std::vector<ElementHeader*>& elements, int depth) {
+    if (depth > 16) Fail(ContractBroken, "the element tree is more than 16 levels deep");
+    elements.push_back(element);
+    if (element->childList == nullptr) return;
+    for (ElementHeader* const* child = element->childList; *child != nullptr; ++child)
+        Collect(*child, elements, depth + 1);
+}
+
+void LoadBitmap(int32_t id, bool required) {
+    InstalledFace& face = Host().face;
+    if (face.bitmaps.count(id) != 0) return;
+    Image image;
+    if (LoadBitmapResource(Host().library, id, &image)) face.bitmaps[id] = std::move(image);
+    else if (required) Fail(ContractBroken, "the gauge has no bitmap resource " + std::to_string(id));
+}
+
+std::string ElementName(const ElementHeader* element) {
+    const auto& elements = Host().face.elements;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i] == element) return "element " + std::to_string(i);
+    return "an element";
+}
+
+void CheckGuards(const std::string& afterWhat) {
+    for (const TextBuffer& text : Host().face.texts) {
+        const size_t length = static_cast<size_t>(text.record->header.elementType == TextElement ? text.record->maxLength : 0);
+        for (size_t i = length + 1; i < text.storage.size(); ++i)
+            if (text.storage[i] != GuardByte)
+                Fail(ContractBroken, "text buffer overrun after " + afterWhat + ": the buffer of " +
+                                         ElementName(&text.record->header) + " holds " + std::to_string(length) +
+                                         " characters and a terminator, but byte " + std::to_string(i) + " was written");
+    }
+}
+
+void WriteSourceVariable(ModuleVar& variable) {
+    if (variable.id == 0) return;  // names no variable: the gauge keeps its own value there
+    auto found = Host().variables.find(variable.id);
+    if (found != Host().variables.end()) variable.value = found->second;
+}
+
+}  // namespace
+
+void InstallElements(ElementHeader* root) {
+    if (Host().faceInstalled) Fail(ContractBroken, "host service slot 25 called twice without a kill in between");
+    InstalledFace& face = Host().face;
+    face = InstalledFace{};
+    face.root = root;
+    Collect(root, face.elements, 0);
+    for (ElementHeader* element : face.elements) {
+        switch (element->elementType) {
+        case StaticBitmapElement: {
+            LoadBitmap(element->bitmapResourceId, true);
+            const Image& image = face.bitmaps[element->bitmapResourceId];
+            face.imageRecords.push_back(HostImageRecord{0, image.width, image.height});
+            reinterpret_cast<BackgroundElementRecord*>(element)->imageRecord = &face.imageRecords.back();
+            break;
+        }
+        case SpriteElement:
+            LoadBitmap(element->bitmapResourceId, true);
+            LoadBitmap(element->bitmapResourceId + SpriteWindowOffset, false);
+            face.spriteValues[element] = 0;
+            break;
+        case TextElement: {
+            auto* record = reinterpret_cast<TextElementRecord*>(element);
+            if (record->maxLength < 0 || record->maxLength > 4096)
+                Fail(ContractBroken, "text element with maximum length " + std::to_string(record->maxLength));
+            face.texts.push_back(TextBuffer{record, std::vector<char>(record->maxLength + 1 + GuardBytes, GuardByte)});
+            TextBuffer& text = face.texts.back();
+            std::fill(text.storage.begin(), text.storage.begin() + record->maxLength + 1, '\0');
+            record->textBuffer = text.storage.data();
+            break;
+        }
+        default:
+            Fail(ContractBroken, "element of unknown type " + std::to_string(element->elementType));
+        }
+    }
+    Host().faceInstalled = true;
+}
+
+void RefreshElements() {
+    InstalledFace& face = Host().face;
+    for (ElementHeader* element : face.elements) {
+        if (element->elementType == TextElement) {
+            auto* record = reinterpret_cast<TextElementRecord*>(element);
+            for (ModuleVar& variable : record->sourceVariables) WriteSourceVariable(variable);
+            if (record->callback != nullptr) {
+                record->callback(0, 0);
+                CheckGuards("the callback of " + ElementName(element));
+            }
+        } else if (element->elementType == SpriteElement) {
+            auto* record = reinterpret_cast<BearingSpriteRecord*>(element);
+            for (int slot = 0; slot < 3; ++slot) {
+                SpriteSlot& spriteSlot = record->slots[slot];
+                WriteSourceVariable(spriteSlot.variable);
+                if (spriteSlot.callback == nullptr) continue;
+                double value = spriteSlot.callback(0);
+                CheckGuards("the sprite callback of " + ElementName(element));
+                if (slot == 2) face.spriteValues[element] = value;  // the third slot turns the texture
+            }
+        }
+    }
+}
+
+void KillElements() {
+    InstalledFace& face = Host().face;
+    for (TextBuffer& text : face.texts) text.record->textBuffer = nullptr;
+    for (ElementHeader* element : face.elements)
+        if (element->elementType == StaticBitmapElement)
+            reinterpret_cast<BackgroundElementRecord*>(element)->imageRecord = nullptr;
+    face = InstalledFace{};
+    Host().faceInstalled = false;
+}

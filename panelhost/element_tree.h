@@ -1,0 +1,13 @@
+// The element list as the host keeps it: install (buffers, bitmaps, image records), refresh
+// (source variables, then each callback, then the guard check) and kill.
+// Reads: the gauge's element records and bitmap resources. Writes: Host().face, and into the
+// records the text-buffer and image-record addresses and the source-variable values.
+#pragma once
+#include "face/element_records.h"
+
+inline constexpr int GuardBytes = 8;
+inline constexpr char GuardByte = static_cast<char>(0xFD);
+
+void InstallElements(ElementHeader* root);
+void RefreshElements();
+void KillElements();

@@ -1,0 +1,13 @@
+// How the panel host gives up: one message on standard error and a non-zero exit code.
+// Reads: nothing. Writes: the message to stderr; flushes stdout first so the readouts stay in order.
+#pragma once
+#include <string>
+
+enum ExitCode : int {
+    BadArgument = 2,      // the command line or the script
+    BadModule = 3,        // the path, the library or its exported records
+    ContractBroken = 4,   // the gauge called something this host does not offer, or overran a buffer
+    OutputFailed = 5,     // a PNG could not be written
+};
+
+[[noreturn]] void Fail(ExitCode code, const std::string& message);

@@ -1,0 +1,62 @@
+// Loads a gauge DLL with LoadLibraryA and checks the records it exports before anything is called.
+// Reads: the file at the given path, its Linkage, ImportTable and gauge header. Writes: nothing
+// into the module (the service table address is written by the session).
+#include "panelhost/gauge_module.h"
+
+#include "panelhost/failure.h"
+
+namespace {
+
+std::string SystemMessage(DWORD error) {
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                   sizeof text, nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return "error " + std::to_string(error) + (message.empty() ? "" : ": " + message);
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    wsprintfA(text, "0x%X", value);
+    return text;
+}
+
+}  // namespace
+
+GaugeModule LoadGaugeModule(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) Fail(BadModule, "no such gauge file: '" + path + "'");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(BadModule, "'" + path + "' is a folder, not a gauge file");
+
+    GaugeModule module;
+    module.library = LoadLibraryA(path.c_str());
+    if (module.library == nullptr)
+        Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(GetLastError()) + ")");
+
+    const std::string what = "'" + path + "' is not a gauge module: ";
+    module.linkage = reinterpret_cast<const LinkageRecord*>(GetProcAddress(module.library, "Linkage"));
+    module.importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module.library, "ImportTable"));
+    if (module.linkage == nullptr) Fail(BadModule, what + "it does not export 'Linkage'");
+    if (module.importTable == nullptr) Fail(BadModule, what + "it does not export 'ImportTable'");
+    if (module.linkage->moduleKind != GaugeModuleKind)
+        Fail(BadModule, what + "Linkage names module kind " + Hex(module.linkage->moduleKind) + ", not 0x13");
+    if (module.importTable->panelServicesId != PanelServicesId)
+        Fail(BadModule, what + "ImportTable asks for table " + Hex(module.importTable->panelServicesId) +
+                            ", not the panel services 0xF");
+    module.gauge = module.linkage->gauges[0];
+    if (module.gauge == nullptr) Fail(BadModule, what + "Linkage lists no gauge");
+    if (module.gauge->version != GaugeHeaderVersion)
+        Fail(BadModule, what + "gauge header version " + std::to_string(module.gauge->version) + ", not 610");
+    if (module.gauge->elementList == nullptr || module.gauge->elementList[0] == nullptr)
+        Fail(BadModule, what + "the gauge has no element list");
+    if (!module.gauge->install || !module.gauge->kill || !module.linkage->startup || !module.linkage->shutdown)
+        Fail(BadModule, what + "a start-up, shutdown, install or kill routine is missing");
+    return module;
+}
+
+void UnloadGaugeModule(GaugeModule& module) {
+    if (module.library != nullptr) FreeLibrary(module.library);
+    module = GaugeModule{};
+}

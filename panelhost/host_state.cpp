@@ -1,0 +1,8 @@
+// The host's one state record, shared by the service routines the gauge calls back into.
+// Reads: nothing. Writes: nothing by itself.
+#include "panelhost/host_state.h"
+
+HostState& Host() {
+    static HostState state;
+    return state;
+}

@@ -1,0 +1,40 @@
+// What the host keeps between service calls: the aircraft's variables, the installed face (text
+// buffers, bitmaps, image records), the registered mouse map and the last drawn frame.
+// Reads: nothing. Writes: nothing; the services, the session and the drawing fill it in.
+#pragma once
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "face/element_records.h"
+#include "panelhost/image.h"
+
+struct TextBuffer {
+    TextElementRecord* record;
+    std::vector<char> storage;  // maxLength + 1 bytes for the text, then the guard bytes
+};
+
+struct InstalledFace {
+    ElementHeader* root = nullptr;
+    std::vector<ElementHeader*> elements;   // the tree from the root, parents before children
+    std::deque<TextBuffer> texts;
+    std::deque<HostImageRecord> imageRecords;
+    std::map<int32_t, Image> bitmaps;       // by resource id
+    std::map<const ElementHeader*, double> spriteValues;  // last value of the turning callback
+};
+
+struct HostState {
+    HMODULE library = nullptr;
+    std::map<int32_t, double> variables;    // simulation variables by id
+    InstalledFace face;
+    bool faceInstalled = false;
+    const MouseRect* mouseMap = nullptr;    // installed by slot 32
+    const int32_t* mouseMapSize = nullptr;  // the background's width and height, as slot 32 got them
+    bool mouseMapRegistered = false;        // slot 33 on, slot 34 off
+    int mouseEvents = 0;                    // slot 36 calls
+    Image frame;                            // the face as last drawn
+};
+
+HostState& Host();

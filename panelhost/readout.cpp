@@ -1,0 +1,48 @@
+// Prints one step's readout block; the face's children are named by their place in the quorin
+// face's child list (needle, name, distance, region, number, state), others by number.
+// Reads: Host().face and the element records. Writes: stdout.
+#include "panelhost/readout.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "panelhost/host_state.h"
+
+namespace {
+
+constexpr const char* TextNames[] = {"name", "distance", "region", "number", "state"};
+
+std::string Label(const ElementHeader* element, int textIndex) {
+    if (element->elementType == SpriteElement) return "needle";
+    if (element->elementType == TextElement)
+        return textIndex < 5 ? TextNames[textIndex] : "text" + std::to_string(textIndex + 1);
+    return "background";
+}
+
+}  // namespace
+
+void PrintReadout(int step, const std::string& command, const std::string& note) {
+    std::printf("[%d] %s%s%s\n", step, command.c_str(), note.empty() ? "" : ": ", note.c_str());
+    const InstalledFace& face = Host().face;
+    if (!Host().faceInstalled) {
+        std::printf("  (no element list installed)\n");
+        std::fflush(stdout);
+        return;
+    }
+    std::string hidden;
+    int textIndex = 0;
+    for (const ElementHeader* element : face.elements) {
+        const std::string label = Label(element, textIndex);
+        if (element->elementType == TextElement) {
+            const auto* text = reinterpret_cast<const TextElementRecord*>(element);
+            const size_t length = text->textBuffer ? strnlen(text->textBuffer, text->maxLength + 1) : 0;
+            std::printf("  %-9s\"%.*s\"\n", label.c_str(), static_cast<int>(length), text->textBuffer ? text->textBuffer : "");
+            ++textIndex;
+        } else if (element->elementType == SpriteElement) {
+            std::printf("  %-9s%g\n", "bearing", face.spriteValues.at(element));
+        }
+        if (element != face.root) hidden += " " + label + "=" + ((element->flags & HiddenFlag) ? "1" : "0");
+    }
+    std::printf("  hidden  %s\n", hidden.c_str());
+    std::fflush(stdout);
+}

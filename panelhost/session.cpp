@@ -1,0 +1,124 @@
+// The lifecycle in the simulator's order: load, ImportTable and start-up, install, the steps
+// (position, heading, clicks, panel cycles, snapshots), kill, shutdown, unload.
+// Reads: the plan, the gauge module. Writes: Host() variables, readouts on stdout, PNG files.
+#include "panelhost/session.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "panelhost/face_drawing.h"
+#include "panelhost/failure.h"
+#include "panelhost/gauge_module.h"
+#include "panelhost/hit_test.h"
+#include "panelhost/host_state.h"
+#include "panelhost/png_output.h"
+#include "panelhost/readout.h"
+#include "panelhost/service_table.h"
+
+namespace {
+
+constexpr int32_t LatitudeVariable = 0x47;
+constexpr int32_t LongitudeVariable = 0x48;
+constexpr int32_t HeadingVariable = 0x56;
+constexpr double LatitudeUnitsPerArcSecond = 30.8695987654321;
+constexpr double LongitudeUnitsPerTurn = 281474976710656.0;  // 2^48
+
+std::string Format(const char* format, double a, double b = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+void PanelCycle(const GaugeModule& module) {
+    if (module.gauge->update) module.gauge->update();
+    if (module.gauge->generate) module.gauge->generate(0);
+    if (module.gauge->draw) module.gauge->draw();
+    else Host().frame = DrawFace(Host().face);
+}
+
+std::string Click(const Command& command) {
+    if (!Host().mouseMapRegistered) return "no mouse map is registered; nothing called";
+    std::string note = "pixel " + std::to_string(command.x) + "," + std::to_string(command.y);
+    const MouseRect* spot = FindHotSpot(Host().mouseMap, command.x, command.y, LeftClickEvent);
+    if (spot == nullptr) return note + ", no hot spot there; nothing called";
+    note += ", hot spot " + std::to_string(spot->x) + "," + std::to_string(spot->y) + " " + std::to_string(spot->width) +
+            "x" + std::to_string(spot->height);
+    if (spot->routine == nullptr) return note + " without a routine";
+    const int eventsBefore = Host().mouseEvents;
+    uint32_t result = 0;
+    for (int i = 0; i < command.count; ++i) result = spot->routine(0, LeftClickEvent);
+    return note + ", routine called " + std::to_string(command.count) + (command.count == 1 ? " time" : " times") +
+           ", returned " + std::to_string(result) + ", mouse events " + std::to_string(Host().mouseEvents - eventsBefore);
+}
+
+std::string Snapshot(const GaugeModule& module, const Command& command) {
+    if (module.gauge->draw) module.gauge->draw();
+    else Host().frame = DrawFace(Host().face);
+    std::string error;
+    const std::string one = command.path + ".png", four = command.path + "-4x.png";
+    if (!WritePng(one, Host().frame, 1, &error) || !WritePng(four, Host().frame, 4, &error))
+        Fail(OutputFailed, "cannot write the snapshot '" + command.path + "': " + error);
+    return "wrote " + one + " and " + four;
+}
+
+std::string Execute(const GaugeModule& module, const Command& command) {
+    auto& variables = Host().variables;
+    switch (command.kind) {
+    case CommandKind::Position: {
+        double turns = command.second / 360.0;
+        turns -= std::floor(turns);
+        variables[LatitudeVariable] = command.first * 3600.0 * LatitudeUnitsPerArcSecond;
+        variables[LongitudeVariable] = turns * LongitudeUnitsPerTurn;
+        return Format("variable 0x47 = %.3f, 0x48 = %.0f", variables[LatitudeVariable], variables[LongitudeVariable]);
+    }
+    case CommandKind::Heading:
+        variables[HeadingVariable] = command.first;
+        return Format("variable 0x56 = %g", command.first);
+    case CommandKind::Click:
+        return Click(command);
+    case CommandKind::Refresh:
+        PanelCycle(module);
+        return "update, generate, draw";
+    case CommandKind::Snapshot:
+        return Snapshot(module, command);
+    case CommandKind::Dump:
+        return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+int RunSession(const SessionPlan& plan) {
+    GaugeModule module = LoadGaugeModule(plan.gaugePath);
+    HostState& host = Host();
+    host.library = module.library;
+    host.variables = {{LatitudeVariable, 0.0}, {LongitudeVariable, 0.0}, {HeadingVariable, 0.0}};
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    module.importTable->panelServices = ServiceTable();
+    module.linkage->startup();
+    module.gauge->install(0);
+    if (!host.faceInstalled) Fail(ContractBroken, "the gauge's install routine did not install its element list");
+    if (module.gauge->query) module.gauge->query();
+    if (module.gauge->initialize) module.gauge->initialize();
+    PrintReadout(0, "load " + plan.gaugePath, std::string("started and installed") +
+                                                  (host.mouseMapRegistered ? ", mouse map registered" : ", no mouse map"));
+
+    int step = 1;
+    for (const Command& command : plan.commands) {
+        std::string note = Execute(module, command);
+        PrintReadout(step++, command.text, note);
+    }
+
+    module.gauge->kill();
+    if (host.faceInstalled) Fail(ContractBroken, "the gauge's kill routine left its element list installed");
+    if (host.mouseMapRegistered) Fail(ContractBroken, "the gauge's kill routine left its mouse map registered");
+    module.linkage->shutdown();
+    UnloadGaugeModule(module);
+    CoUninitialize();
+    std::printf("[%d] unload: killed, shut down and freed\n", step);
+    return 0;
+}

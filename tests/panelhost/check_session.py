@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Checks one panelhost session run with session.txt.
+Reads: the folder holding session.out (the printed readouts) and the PNG snapshots.
+Writes: one line per failed check, showing what was seen; exit status 1 if any failed."""
+import re
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+folder = Path(sys.argv[1])
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+# ---- readouts: blocks "[N] command: note" followed by indented lines
+def read_steps(text):
+    steps = {}
+    current = None
+    for line in text.splitlines():
+        head = re.match(r"^\[(\d+)\] (.*)$", line)
+        if head:
+            current = steps.setdefault(int(head.group(1)), {"command": head.group(2), "texts": {}})
+            continue
+        if current is None:
+            continue
+        field = re.match(r'^  (\w+)\s+"(.*)"$', line)
+        if field:
+            current["texts"][field.group(1)] = field.group(2)
+        elif line.startswith("  bearing"):
+            current["bearing"] = line.split()[1]
+        elif line.startswith("  hidden"):
+            current["hidden"] = dict(pair.split("=") for pair in line.split()[1:])
+    return steps
+
+
+steps = read_steps((folder / "session.out").read_text(errors="replace"))
+ALL = ["needle", "name", "distance", "region", "number", "state"]
+
+
+def expect_step(number, command, texts=None, bearing=None, hidden=None):
+    step = steps.get(number)
+    if not check(step is not None, f"step {number} ({command}) missing from the readouts"):
+        return
+    check(step["command"].startswith(command), f"step {number}: expected command '{command}', saw '{step['command']}'")
+    for name, value in (texts or {}).items():
+        seen = step["texts"].get(name)
+        check(seen == value, f"step {number} ({command}): {name} expected {value!r}, saw {seen!r}")
+    if bearing is not None:
+        check(step.get("bearing") == bearing, f"step {number}: bearing expected {bearing}, saw {step.get('bearing')}")
+    if hidden is not None:
+        seen = step.get("hidden", {})
+        want = {name: hidden for name in ALL}
+        check(seen == want, f"step {number}: hidden flags expected all {hidden}, saw {seen}")
+
+
+expect_step(0, "load", texts={name: "" for name in ["name", "distance", "region", "number", "state"]})
+expect_step(3, "refresh", texts={"name": "Campbell River", "number": "WP    1"}, hidden="1")
+check("no hot spot there" in steps.get(5, {}).get("command", ""), f"step 5: click on the letter R: {steps.get(5)}")
+check("routine called 1 time" in steps.get(6, {}).get("command", ""), f"step 6: power click: {steps.get(6)}")
+expect_step(7, "refresh", texts={"name": "Campbell River", "region": "NORAM NW", "number": "WP    1",
+                                  "state": "CANADA        "}, hidden="0")
+expect_step(10, "refresh", texts={"name": "Comox", "region": "NORAM NW", "number": "WP    2",
+                                   "state": "CANADA        "}, hidden="0")
+check("routine called 3 times" in steps.get(12, {}).get("command", ""), f"step 12: pixel clicks: {steps.get(12)}")
+expect_step(13, "refresh", texts={"name": "Seattle-Tacoma", "distance": "  0.0 NM", "number": "WP  215",
+                                   "region": "NORAM NW"}, hidden="0")
+expect_step(16, "refresh", texts={"name": "Seattle-Tacoma", "distance": "   60 NM"}, bearing="0")
+expect_step(19, "refresh", bearing="90")
+expect_step(22, "refresh", bearing="180")
+expect_step(25, "refresh", bearing="270")
+expect_step(29, "refresh", texts={"region": "NORAM NC", "number": "WP  252"}, hidden="0")
+expect_step(31, "refresh", hidden="1")
+check("unload" in (folder / "session.out").read_text(errors="replace").splitlines()[-1],
+      "the session did not end with the unload line")
+
+
+# ---- snapshots: PNG decoded with zlib (colour types 2 and 6, 8 bits, no interlace)
+def read_png(path):
+    data = path.read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path.name} is not a PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, f"{path.name}: unexpected PNG format"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    step = 3 if colour == 2 else 4
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def snapshot(name):
+    path = folder / f"{name}.png"
+    if not check(path.exists(), f"snapshot {path.name} was not written"):
+        return None
+    width, height, rows = read_png(path)
+    check((width, height) == (125, 109), f"{path.name}: size {width}x{height}, expected 125x109")
+    big = folder / f"{name}-4x.png"
+    if check(big.exists(), f"snapshot {big.name} was not written"):
+        bw, bh, big_rows = read_png(big)
+        check((bw, bh) == (500, 436), f"{big.name}: size {bw}x{bh}, expected 500x436")
+        if (bw, bh) == (500, 436):
+            check(big_rows[4 * 100 + 2][4 * 14 + 3] == rows[100][14], f"{big.name}: not the 1x picture enlarged")
+    return rows
+
+
+def count(rows, x0, x1, y0, y1, test):
+    return sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if test(rows[y][x]))
+
+
+def green(p):
+    return p == (0, 255, 0)
+
+
+def grey(p):
+    return p[0] == p[1] == p[2] and p[0] >= 150
+
+
+def not_black(p):
+    return p != (0, 0, 0)
+
+
+for name in ["off", "off-again"]:
+    rows = snapshot(name)
+    if rows:
+        lit = count(rows, 5, 119, 5, 88, not_black)
+        check(lit == 0, f"{name}.png: {lit} lit pixels on the screen (4,4 to 120,89) while switched off")
+        check(rows[100][2] != (0, 0, 0), f"{name}.png: no frame drawn, pixel 2,100 is {rows[100][2]}")
+
+BOXES = {"name": (5, 73, 112), "state": (5, 56, 112), "region": (53, 39, 64), "distance": (53, 22, 64),
+         "number": (61, 5, 56)}
+rows = snapshot("campbell")
+if rows:
+    for box, (x, y, w) in BOXES.items():
+        seen = count(rows, x, x + w - 1, y, y + 15, green)
+        check(seen >= 20, f"campbell.png: {seen} green pixels in the {box} box at {x},{y}")
+    outside = count(rows, 5, 119, 5, 88, lambda p: not_black(p) and not green(p) and not grey(p)) - \
+        count(rows, 6, 48, 10, 52, lambda p: not_black(p) and not green(p) and not grey(p))
+    check(outside == 0, f"campbell.png: {outside} pixels on the screen outside the dial neither black, green nor grey")
+
+# The needle about the dial's centre (27.5, 31.5): grey pixels 3 to 13 pixels out on each side.
+ARMS = {"up": (24, 31, 18, 28), "right": (31, 41, 28, 35), "down": (24, 31, 35, 45), "left": (14, 24, 28, 35)}
+for name, direction in [("bearing000", "up"), ("bearing090", "right"), ("bearing180", "down"), ("bearing270", "left")]:
+    rows = snapshot(name)
+    if not rows:
+        continue
+    seen = {arm: count(rows, *box, grey) for arm, box in ARMS.items()}
+    check(seen[direction] >= 15, f"{name}.png: needle not pointing {direction}: grey pixels per side {seen}")
+    for arm, number in seen.items():
+        if arm != direction:
+            check(number <= 2, f"{name}.png: needle pixels on the {arm} side too: grey pixels per side {seen}")
+
+for failure in failures:
+    print("FAILED:", failure)
+print(f"{'FAILED' if failures else 'passed'}: panelhost session ({len(failures)} failed checks)")
+sys.exit(1 if failures else 0)
