@@ -2,6 +2,7 @@
 // Reads: RegionTable, StateCountryTable, LatitudeTable, LongitudeTable, WaypointNameTable.
 // Writes: nothing; failures name the row or case with the expected and actual values.
 #include "database/waypoint_database.h"
+#include "tests/partition_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,6 @@ double LatitudeDegrees(int32_t value) { return value / 30.8695987654321 / 3600.0
 double LongitudeDegrees(int32_t value) { return value * 360.0 / 4294967296.0; }
 
 std::string Name(int i) { return std::string(WaypointNameTable[i]); }
-
-// The region row and the group row that hold index i, or -1.
-int RegionOf(int i) {
-    for (int r = 0; r < RegionCount; ++r)
-        if (RegionTable[r].first <= i && i <= RegionTable[r].last) return r;
-    return -1;
-}
-
-int GroupOf(int i) {
-    for (int g = 0; g < StateCountryCount; ++g)
-        if (StateCountryTable[g].first <= i && i <= StateCountryTable[g].last) return g;
-    return -1;
-}
 
 // ---------------------------------------------------------------------------
 // Partitions.
@@ -105,7 +93,7 @@ TEST(StateCountryTable, RowsAscendAndNoneCrossesARegionBoundary) {
         if (g > 0) {
             EXPECT_EQ(row.first, StateCountryTable[g - 1].last + 1) << "group row " << g;
         }
-        EXPECT_EQ(RegionOf(row.first), RegionOf(row.last))
+        EXPECT_EQ(RegionRowHolding(row.first), RegionRowHolding(row.last))
             << "group row " << g << " " << row.label << " " << row.first << ".." << row.last;
     }
 }
@@ -114,7 +102,7 @@ TEST(StateCountryTable, NoLabelTwiceInOneRegion) {
     for (int r = 0; r < RegionCount; ++r) {
         std::set<std::string> seen;
         for (const StateCountryRow& g : StateCountryTable) {
-            if (RegionOf(g.first) != r) continue;
+            if (RegionRowHolding(g.first) != r) continue;
             EXPECT_TRUE(seen.insert(g.label).second)
                 << RegionTable[r].label << " has " << g.label << " twice";
         }
@@ -154,7 +142,7 @@ TEST(StateCountryTable, GroupsAroundTheEdges) {
         {3774, "SOUTH AM", "PERU          ", 3774, 3774},
     };
     for (const GroupCase& c : cases) {
-        const int r = RegionOf(c.index), g = GroupOf(c.index);
+        const int r = RegionRowHolding(c.index), g = StateCountryRowHolding(c.index);
         ASSERT_GE(r, 0) << "index " << c.index;
         ASSERT_GE(g, 0) << "index " << c.index;
         EXPECT_STREQ(RegionTable[r].label, c.region) << "index " << c.index;
@@ -162,8 +150,8 @@ TEST(StateCountryTable, GroupsAroundTheEdges) {
         EXPECT_EQ(StateCountryTable[g].first, c.first) << "index " << c.index;
         EXPECT_EQ(StateCountryTable[g].last, c.last) << "index " << c.index;
     }
-    EXPECT_EQ(RegionOf(WaypointCount), -1);
-    EXPECT_EQ(GroupOf(WaypointCount), -1);
+    EXPECT_EQ(RegionRowHolding(WaypointCount), -1);
+    EXPECT_EQ(StateCountryRowHolding(WaypointCount), -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +201,7 @@ TEST(TellingRows, HoldTheirNamesPositionsAndGroups) {
         if (t.longitude) {
             EXPECT_EQ(LongitudeTable[t.index], *t.longitude) << "longitude of row " << t.index;
         }
-        const int r = RegionOf(t.index), g = GroupOf(t.index);
+        const int r = RegionRowHolding(t.index), g = StateCountryRowHolding(t.index);
         ASSERT_GE(r, 0) << "row " << t.index;
         ASSERT_GE(g, 0) << "row " << t.index;
         EXPECT_STREQ(RegionTable[r].label, t.region) << "region of row " << t.index;

@@ -12,6 +12,7 @@
 #include "database/label_callbacks.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
+#include "tests/partition_reference.h"
 #include "tests/selection_state.h"
 
 namespace {
@@ -148,11 +149,8 @@ TEST_F(LabelCallbacks, AShorterTextEndsAtItsOwnTerminator) {
 // (tested row by row), and the number right-aligned in four places.
 TEST_F(LabelCallbacks, EverySelectionGetsExactlyItsTextsInsideTheBuffers) {
     for (int i = 0; i < WaypointCount; ++i) {
-        std::string region = "<none>", stateCountry = "<none>";
-        for (const RegionRow& row : RegionTable)
-            if (row.first <= i && i <= row.last) region = row.label;
-        for (const StateCountryRow& row : StateCountryTable)
-            if (row.first <= i && i <= row.last) stateCountry = row.label;
+        const std::string region = RegionTable[RegionRowHolding(i)].label;
+        const std::string stateCountry = StateCountryTable[StateCountryRowHolding(i)].label;
         const std::string number = std::to_string(i + 1);
         const std::string expected[LabelCount] = {
             WaypointNameTable[i], region, "WP " + std::string(4 - number.size(), ' ') + number, stateCountry};

@@ -26,6 +26,7 @@
 #include "face/face.h"
 #include "navigation/navigation.h"
 #include "tests/fake_host.h"
+#include "tests/partition_reference.h"
 #include "tests/seeded_random.h"
 #include "tests/selection_state.h"
 
@@ -126,18 +127,6 @@ constexpr char Guard = '\x5A';
 constexpr char Stale = '\x7E';
 
 // ---- Reference answers, from the tables alone.
-
-int RegionHolding(int32_t index) {
-    for (int r = 0; r < RegionCount; ++r)
-        if (RegionTable[r].first <= index && index <= RegionTable[r].last) return r;
-    return -1;
-}
-
-int StateCountryRowHolding(int32_t index) {
-    for (int s = 0; s < StateCountryCount; ++s)
-        if (StateCountryTable[s].first <= index && index <= StateCountryTable[s].last) return s;
-    return -1;
-}
 
 bool IsGroupStart(int32_t index) {
     for (const StateCountryRow& row : StateCountryTable)
@@ -286,7 +275,7 @@ protected:
         const double w = WaypointIndex;
         ASSERT_TRUE(w >= 0 && w <= WaypointCount - 1 && w == std::floor(w))
             << "the selection is a whole number 0 to 3774; " << Where();
-        const int holding = RegionHolding(static_cast<int32_t>(w));
+        const int holding = RegionRowHolding(static_cast<int32_t>(w));
         ASSERT_EQ(RegionCursor, holding) << "the region cursor names the region that holds the selection; " << Where();
         ASSERT_TRUE(PowerSwitch == 0 || PowerSwitch == 1) << Where();
     }
@@ -342,7 +331,7 @@ protected:
             EXPECT_EQ((Texts[t]->header.flags & HiddenFlag) != 0, hidden) << TextNames[t] << " hidden bit; " << Where();
 
         EXPECT_STREQ(TextOf(NameText), WaypointNameTable[i]) << Where();
-        EXPECT_STREQ(TextOf(RegionTextIndex), RegionTable[RegionHolding(i)].label) << Where();
+        EXPECT_STREQ(TextOf(RegionTextIndex), RegionTable[RegionRowHolding(i)].label) << Where();
         EXPECT_STREQ(TextOf(StateText), StateCountryTable[StateCountryRowHolding(i)].label) << Where();
         char number[16];
         std::snprintf(number, sizeof number, "WP %4d", i + 1);
