@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what the system sees of a built quorin.gau without loading it: a 32-bit DLL with a
-# relocation table, exporting exactly Linkage and ImportTable, importing only system DLLs.
+# relocation table, exporting exactly Linkage and ImportTable, importing only system DLLs, with a
+# subsystem version of 4.0 that Windows 95 and NT 4.0 accept.
 # Usage: tools/check_module.sh path/to/quorin.gau
 set -euo pipefail
 module=$1
@@ -19,4 +20,6 @@ while read -r dll; do
 done < <(awk '/DLL Name:/{print $3}' <<<"$dump")
 
 i686-w64-mingw32-objdump -h "$module" | grep -q '\.reloc' || fail "no relocation table"
-echo "check_module: $(basename "$module"): exports Linkage, ImportTable; imports only system DLLs; relocatable"
+subsystem=$(awk '/^MajorSubsystemVersion/{major=$2} /^MinorSubsystemVersion/{minor=$2} END{print major "." minor}' <<<"$dump")
+[ "$subsystem" = "4.0" ] || fail "subsystem version $subsystem; older Windows accepts 4.0"
+echo "check_module: $(basename "$module"): exports Linkage, ImportTable; imports only system DLLs; relocatable; subsystem 4.0"
