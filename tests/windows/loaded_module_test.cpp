@@ -15,54 +15,9 @@
 #include "module/gauge_records.h"
 #include "tests/face_bitmap_checks.h"
 #include "tests/hit_test.h"
+#include "tests/windows/loaded_host.h"
 
 namespace {
-
-// ---- A small host: a services table that records calls and, like the simulator, gives the
-// text elements their buffers and the background its image record at install.
-
-struct HostCall {
-    int slot;
-    uintptr_t first, second, third;
-};
-
-std::vector<HostCall> hostCalls;
-HostImageRecord backgroundImage{0, 125, 109};
-std::array<std::array<char, 32>, 5> textBuffers;
-double hostVariables[0x57];
-void* hostTable[41];
-
-void Record(int slot, uintptr_t a = 0, uintptr_t b = 0, uintptr_t c = 0) { hostCalls.push_back({slot, a, b, c}); }
-
-ElementHeader* const* Children(ElementHeader* root) { return root->childList; }
-
-uint32_t __stdcall RootSlot24(ElementHeader* root) { Record(24, (uintptr_t)root); return 24; }
-uint32_t __stdcall InstallSlot25(ElementHeader* root, uint32_t argument) {
-    Record(25, (uintptr_t)root, argument);
-    reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &backgroundImage;
-    int next = 0;
-    for (ElementHeader* const* child = Children(root); *child != nullptr; ++child)
-        if ((*child)->elementType == TextElement)
-            reinterpret_cast<TextElementRecord*>(*child)->textBuffer = textBuffers[next++].data();
-    return 25;
-}
-uint32_t __stdcall RootSlot26(ElementHeader* root) { Record(26, (uintptr_t)root); return 26; }
-uint32_t __stdcall RootSlot27(ElementHeader* root) { Record(27, (uintptr_t)root); return 27; }
-uint32_t __stdcall GenerateSlot28(ElementHeader* root, uint32_t argument) { Record(28, (uintptr_t)root, argument); return 28; }
-uint32_t __stdcall RootSlot29(ElementHeader* root) { Record(29, (uintptr_t)root); return 29; }
-uint32_t __stdcall RootSlot31(ElementHeader* root) { Record(31, (uintptr_t)root); return 31; }
-uint32_t __stdcall MouseSlot32(MouseRect* list, GaugeHeaderRecord* gauge, int32_t* size) {
-    Record(32, (uintptr_t)list, (uintptr_t)gauge, (uintptr_t)size);
-    return 32;
-}
-uint32_t __stdcall MouseSlot33(MouseRect* list, GaugeHeaderRecord* gauge) { Record(33, (uintptr_t)list, (uintptr_t)gauge); return 33; }
-uint32_t __stdcall MouseSlot34(MouseRect* list, GaugeHeaderRecord* gauge) { Record(34, (uintptr_t)list, (uintptr_t)gauge); return 34; }
-uint32_t __stdcall EventSlot36(uint32_t event, uint32_t argument) { Record(36, event, argument); return 36; }
-uint32_t __stdcall VariableSlot40(ModuleVar* variable) {
-    Record(40, (uintptr_t)variable, (uintptr_t)variable->id);
-    variable->value = hostVariables[variable->id];
-    return 40;
-}
 
 class LoadedGauge : public ::testing::Test {
 protected:
@@ -75,20 +30,7 @@ protected:
         ASSERT_NE(importTable, nullptr);
         gauge = linkage->gauges[0];
         root = gauge->elementList[0];
-        hostTable[24] = (void*)RootSlot24;
-        hostTable[25] = (void*)InstallSlot25;
-        hostTable[26] = (void*)RootSlot26;
-        hostTable[27] = (void*)RootSlot27;
-        hostTable[28] = (void*)GenerateSlot28;
-        hostTable[29] = (void*)RootSlot29;
-        hostTable[31] = (void*)RootSlot31;
-        hostTable[32] = (void*)MouseSlot32;
-        hostTable[33] = (void*)MouseSlot33;
-        hostTable[34] = (void*)MouseSlot34;
-        hostTable[36] = (void*)EventSlot36;
-        hostTable[40] = (void*)VariableSlot40;
-        importTable->panelServices = hostTable;
-        hostCalls.clear();
+        InstallLoadedHost(importTable);
     }
     void TearDown() override {
         if (module != nullptr) FreeLibrary(module);
@@ -96,7 +38,6 @@ protected:
 
     TextElementRecord& Text(int child) { return *reinterpret_cast<TextElementRecord*>(root->childList[child]); }
     BearingSpriteRecord& Sprite() { return *reinterpret_cast<BearingSpriteRecord*>(root->childList[0]); }
-    MouseRect* MouseList() { return reinterpret_cast<MouseRect*>(hostCalls.at(1).first); }
 
     // Refreshes the face as the host does: source variables first, then every callback.
     double refreshedBearing = 0;
@@ -111,7 +52,7 @@ protected:
         refreshedBearing = Sprite().slots[2].callback(0);
     }
     void Click(int x, int y) {
-        const MouseRect* spot = FindHotSpot(MouseList(), x, y, LeftClickEvent);
+        const MouseRect* spot = FindHotSpot(registeredMouseList, x, y, LeftClickEvent);
         ASSERT_NE(spot, nullptr) << "no hot spot at " << x << "," << y;
         EXPECT_EQ(spot->routine(0, 0), 0u);
     }

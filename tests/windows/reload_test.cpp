@@ -9,61 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "face/element_records.h"
 #include "module/gauge_records.h"
 #include "tests/hit_test.h"
+#include "tests/windows/loaded_host.h"
 
 namespace {
-
-// ---- A small host of our own: the services the install, a click, a refresh and the kill use.
-
-std::vector<int> reloadCalls;
-HostImageRecord reloadImage{0, 125, 109};
-char reloadBuffers[5][32];
-MouseRect* registeredMouseList = nullptr;
-
-uint32_t __stdcall ReloadInstall(ElementHeader* root, uint32_t) {
-    reloadCalls.push_back(25);
-    reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &reloadImage;
-    int next = 0;
-    for (ElementHeader* const* child = root->childList; *child != nullptr; ++child)
-        if ((*child)->elementType == TextElement)
-            reinterpret_cast<TextElementRecord*>(*child)->textBuffer = reloadBuffers[next++];
-    return 25;
-}
-uint32_t __stdcall ReloadKill(ElementHeader*) { reloadCalls.push_back(31); return 31; }
-uint32_t __stdcall ReloadMouseInstall(MouseRect*, GaugeHeaderRecord*, int32_t*) { reloadCalls.push_back(32); return 32; }
-uint32_t __stdcall ReloadMouseRegister(MouseRect* list, GaugeHeaderRecord*) {
-    reloadCalls.push_back(33);
-    registeredMouseList = list;
-    return 33;
-}
-uint32_t __stdcall ReloadMouseUnregister(MouseRect*, GaugeHeaderRecord*) {
-    reloadCalls.push_back(34);
-    registeredMouseList = nullptr;
-    return 34;
-}
-uint32_t __stdcall ReloadMouseEvent(uint32_t, uint32_t) { reloadCalls.push_back(36); return 36; }
-uint32_t __stdcall ReloadVariable(ModuleVar* variable) {
-    reloadCalls.push_back(40);
-    variable->value = 0.0;
-    return 40;
-}
-
-void* reloadTable[41];
-
-void FillReloadTable() {
-    reloadTable[25] = reinterpret_cast<void*>(ReloadInstall);
-    reloadTable[31] = reinterpret_cast<void*>(ReloadKill);
-    reloadTable[32] = reinterpret_cast<void*>(ReloadMouseInstall);
-    reloadTable[33] = reinterpret_cast<void*>(ReloadMouseRegister);
-    reloadTable[34] = reinterpret_cast<void*>(ReloadMouseUnregister);
-    reloadTable[36] = reinterpret_cast<void*>(ReloadMouseEvent);
-    reloadTable[40] = reinterpret_cast<void*>(ReloadVariable);
-}
 
 const IMAGE_NT_HEADERS32* Headers(HMODULE module) {
     const auto* base = reinterpret_cast<const uint8_t*>(module);
@@ -90,13 +43,11 @@ void PowerClickAndRefresh(HMODULE module, int load) {
     ASSERT_TRUE(Inside(root, module, imageSize)) << "load " << load;
     ASSERT_TRUE(Inside(reinterpret_cast<const void*>(gauge->install), module, imageSize)) << "load " << load;
 
-    FillReloadTable();
-    importTable->panelServices = reloadTable;
-    reloadCalls.clear();
-    std::memset(reloadBuffers, '#', sizeof reloadBuffers);
+    InstallLoadedHost(importTable);
+    for (auto& buffer : textBuffers) buffer.fill('#');
     linkage->startup();
     gauge->install(0);
-    ASSERT_EQ(reloadCalls, (std::vector<int>{25, 32, 33})) << "load " << load;
+    ASSERT_EQ(HostCallSlots(), (std::vector<int>{25, 32, 33})) << "load " << load;
     ASSERT_NE(registeredMouseList, nullptr) << "load " << load;
 
     const MouseRect* power = FindHotSpot(registeredMouseList, 10, 95, LeftClickEvent);
@@ -115,9 +66,9 @@ void PowerClickAndRefresh(HMODULE module, int load) {
     EXPECT_EQ(name->header.flags, 0x6u) << "switched on by this load's first power click; load " << load;
     EXPECT_EQ(sprite->header.flags, 0x7u) << "load " << load;
 
-    reloadCalls.clear();
+    hostCalls.clear();
     gauge->kill();
-    EXPECT_EQ(reloadCalls, (std::vector<int>{34, 31})) << "load " << load;
+    EXPECT_EQ(HostCallSlots(), (std::vector<int>{34, 31})) << "load " << load;
     linkage->shutdown();
 }
 
