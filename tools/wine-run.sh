@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the project's own prefix, with a persistent wineserver so that
-# each further start is quick. The prefix lives in the build folder unless WINEPREFIX is set.
+# Runs a Windows program under Wine in the project's own prefix (in the build folder unless
+# WINEPREFIX is set) and returns its exit status.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
@@ -10,8 +10,12 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedevice.exe,plug
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-run: creating the Wine prefix $WINEPREFIX (once; this can take minutes)" >&2
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || true
+    wineboot --init </dev/null >/dev/null 2>&1 || true
     wineserver -w
 fi
-wineserver -p >/dev/null 2>&1 || true
-exec wine "$@"
+status=0
+wine "$@" || status=$?
+# Wine's background services inherit the program's output; they would hold a caller's pipe (CTest's)
+# open long after the program has ended, so they end with it.
+wineserver -k >/dev/null 2>&1 || true
+exit "$status"
