@@ -1,7 +1,6 @@
 // The face's element tree: the background bitmap at the root, the bearing sprite and the five
 // text elements hanging from it, each record laid out as the host reads it.
 // Reads: nothing. Writes: nothing; the host fills its own words, the callbacks the hidden bits.
-#include "controls/selection.h"
 #include "database/label_callbacks.h"
 #include "face/face.h"
 #include "module/gauge_records.h"

@@ -2,6 +2,8 @@
 // resources/ or the module's own bitmap resources).
 #pragma once
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include "face/face.h"
 #include "tests/dib.h"
 

@@ -63,9 +63,6 @@ uint32_t __stdcall VariableService(ModuleVar* variable) {
     });
 }
 
-template <typename Routine>
-HostServiceSlot SlotOf(Routine routine) { return reinterpret_cast<HostServiceSlot>(routine); }
-
 void FillTable() {
     Table[QueryElementsSlot] = SlotOf(&RootService<QueryElementsSlot>);
     Table[InstallElementsSlot] = SlotOf(&InstallElementsService);

@@ -18,6 +18,10 @@ constexpr uint32_t FakeHostResult(int slot) { return 1000u + static_cast<uint32_
 // The image record slot 25 gives the background: 125 by 109 pixels.
 extern HostImageRecord FakeBackgroundImage;
 
+// A host routine as an entry of a services table.
+template <typename Routine>
+HostServiceSlot SlotOf(Routine routine) { return reinterpret_cast<HostServiceSlot>(routine); }
+
 struct FakeHostCall {
     int slot;
     std::vector<uintptr_t> arguments;  // in the order passed; addresses as integers

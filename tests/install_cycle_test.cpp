@@ -59,9 +59,6 @@ uint32_t __stdcall RelayMouseList(void* list, void* gauge) {
     return Behind<uint32_t(__stdcall*)(void*, void*)>(Slot)(list, gauge);
 }
 
-template <typename Routine>
-HostServiceSlot SlotOf(Routine routine) { return reinterpret_cast<HostServiceSlot>(routine); }
-
 // Puts the relay in front of the table now in ImportTable.
 void InstallRelay() {
     RelayedTable = ImportTable.panelServices;
