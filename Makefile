@@ -2,9 +2,10 @@
 # main job. test and demo first install what is missing (tools/setup.sh).
 BUILD := build
 NATIVE := build/native
+I386 := build/i386
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native test test-windows demo bench clean
+.PHONY: all setup module native i386 test test-windows demo bench clean
 
 all: module
 
@@ -17,17 +18,26 @@ $(BUILD)/CMakeCache.txt:
 $(NATIVE)/CMakeCache.txt:
 	cmake -S . -B $(NATIVE)
 
+$(I386)/CMakeCache.txt:
+	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-i386.cmake
+
 module: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
 native: $(NATIVE)/CMakeCache.txt
 	cmake --build $(NATIVE) -j$(JOBS)
 
+# The module's sources with its own x87 code generation, as a 32-bit Linux test program: it runs
+# everywhere, through qemu-user where the kernel refuses 32-bit programs.
+i386: $(I386)/CMakeCache.txt
+	cmake --build $(I386) -j$(JOBS)
+
 # The Windows test program runs under Wine where the machine can run 32-bit programs itself;
 # elsewhere the same tests run in the native build and `make test-windows` runs them emulated.
-test: setup module native
+test: setup module native i386
 	ctest --test-dir $(NATIVE) --output-on-failure
-	@if bash tools/setup.sh --windows-runs-natively; then \
+	ctest --test-dir $(I386) --output-on-failure
+	@if bash tools/setup.sh --runs-i386-natively; then \
 	    ctest --test-dir $(BUILD) --output-on-failure; \
 	else \
 	    echo "make test: this machine runs 32-bit programs only by emulation; the Windows test program is left to 'make test-windows'"; \

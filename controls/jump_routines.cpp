@@ -6,43 +6,43 @@
 #include "controls/mouse_routines.h"
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
-#include "host/host_services.h"
+
+namespace {
 
 // The region jumps follow RegionCursor, not the selected waypoint, and always land on group 0.
-uint32_t __stdcall PreviousRegion(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void GoToPreviousRegion() {
     GroupCursor = 0;
     RegionCursor = static_cast<int16_t>(RegionCursor - 1);
     if (RegionCursor == -1) RegionCursor = RegionCount - 1;
     WaypointIndex = RegionTable[RegionCursor].first;
-    return 0;
 }
 
-uint32_t __stdcall NextRegion(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void GoToNextRegion() {
     GroupCursor = 0;
     RegionCursor = static_cast<int16_t>(RegionCursor + 1);
     if (RegionCursor == RegionCount) RegionCursor = 0;
     WaypointIndex = RegionTable[RegionCursor].first;
-    return 0;
 }
 
 // The group jumps stay inside the current region. After steps GroupCursor may lie past the end
 // of this region's list: going back then only lowers it until it names a group again.
-uint32_t __stdcall PreviousGroup(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void GoToPreviousGroup() {
     GroupCursor = static_cast<int16_t>(GroupCursor - 1);
     const GroupList& groups = GroupStartTable[RegionCursor];
     if (GroupCursor < 0) GroupCursor = static_cast<int16_t>(groups.count - 1);
     if (GroupCursor < groups.count) WaypointIndex = groups.first[GroupCursor];
-    return 0;
 }
 
-uint32_t __stdcall NextGroup(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void GoToNextGroup() {
     GroupCursor = static_cast<int16_t>(GroupCursor + 1);
     const GroupList& groups = GroupStartTable[RegionCursor];
     if (GroupCursor > groups.count - 1) GroupCursor = 0;
     WaypointIndex = groups.first[GroupCursor];
-    return 0;
 }
+
+}  // namespace
+
+uint32_t __stdcall PreviousRegion(uint32_t, uint32_t) { return AnswerClick<GoToPreviousRegion>(); }
+uint32_t __stdcall NextRegion(uint32_t, uint32_t) { return AnswerClick<GoToNextRegion>(); }
+uint32_t __stdcall PreviousGroup(uint32_t, uint32_t) { return AnswerClick<GoToPreviousGroup>(); }
+uint32_t __stdcall NextGroup(uint32_t, uint32_t) { return AnswerClick<GoToNextGroup>(); }

@@ -2,6 +2,8 @@
 // service 36 with 0x10000 and 0 before touching any state, changes the selection, and returns 0.
 #pragma once
 #include <cstdint>
+#include "host/fpu_control.h"
+#include "host/host_services.h"
 
 uint32_t __stdcall PowerButton(uint32_t, uint32_t);
 uint32_t __stdcall StepForward1(uint32_t, uint32_t);
@@ -12,3 +14,12 @@ uint32_t __stdcall PreviousRegion(uint32_t, uint32_t);
 uint32_t __stdcall NextRegion(uint32_t, uint32_t);
 uint32_t __stdcall PreviousGroup(uint32_t, uint32_t);
 uint32_t __stdcall NextGroup(uint32_t, uint32_t);
+
+// What each of them does with a click: service 36 under the host's own control word, then the
+// change of the selection, a [[gnu::noinline]] routine, under the module's; 0 to the host.
+template <auto ChangeSelection>
+uint32_t AnswerClick() {
+    CallMouseEventService();
+    WithExactArithmetic<ChangeSelection>();
+    return 0;
+}

@@ -4,51 +4,46 @@
 #include "controls/mouse_routines.h"
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
-#include "host/host_services.h"
 
 namespace {
 
 constexpr double LastWaypoint = WaypointCount - 1;  // 3774
 
-}  // namespace
-
-uint32_t __stdcall PowerButton(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void TogglePower() {
     PowerSwitch = static_cast<uint16_t>(PowerSwitch + 1);
     if (PowerSwitch == 2) PowerSwitch = 0;
-    return 0;
 }
 
 // The one-steps wrap on the single value just outside the database; the ten-steps on any value
 // past its end, without carrying the overshoot over.
-uint32_t __stdcall StepForward1(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void StepIndexForward1() {
     WaypointIndex = WaypointIndex + 1.0;
     if (WaypointIndex == LastWaypoint + 1.0) WaypointIndex = 0.0;
     SyncRegionCursor();
-    return 0;
 }
 
-uint32_t __stdcall StepBack1(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void StepIndexBack1() {
     WaypointIndex = WaypointIndex - 1.0;
     if (WaypointIndex == -1.0) WaypointIndex = LastWaypoint;
     SyncRegionCursor();
-    return 0;
 }
 
-uint32_t __stdcall StepForward10(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void StepIndexForward10() {
     WaypointIndex = WaypointIndex + 10.0;
     if (WaypointIndex > LastWaypoint) WaypointIndex = 0.0;
     SyncRegionCursor();
-    return 0;
 }
 
-uint32_t __stdcall StepBack10(uint32_t, uint32_t) {
-    CallMouseEventService();
+[[gnu::noinline]] void StepIndexBack10() {
     WaypointIndex = WaypointIndex - 10.0;
     if (WaypointIndex < 0.0) WaypointIndex = LastWaypoint;
     SyncRegionCursor();
-    return 0;
 }
+
+}  // namespace
+
+uint32_t __stdcall PowerButton(uint32_t, uint32_t) { return AnswerClick<TogglePower>(); }
+uint32_t __stdcall StepForward1(uint32_t, uint32_t) { return AnswerClick<StepIndexForward1>(); }
+uint32_t __stdcall StepBack1(uint32_t, uint32_t) { return AnswerClick<StepIndexBack1>(); }
+uint32_t __stdcall StepForward10(uint32_t, uint32_t) { return AnswerClick<StepIndexForward10>(); }
+uint32_t __stdcall StepBack10(uint32_t, uint32_t) { return AnswerClick<StepIndexBack10>(); }

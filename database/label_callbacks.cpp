@@ -8,6 +8,7 @@
 #include "database/waypoint_database.h"
 #include "face/element_text.h"
 #include "face/face.h"
+#include "host/fpu_control.h"
 #include "host/system_format.h"
 #include "module/truncate.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header, PowerSwitch == 0); }
 
-}  // namespace
-
-double __stdcall AirportNameCallback(uint32_t, uint32_t) {
+// The bodies run under the module's control word (host/fpu_control.h): the selection is compared
+// and converted as a double.
+[[gnu::noinline]] double ShowAirportName() {
     const double v = WaypointIndex;
     ShowWhenPowered(AirportNameText);
     const int32_t slot = TruncateToInt32(v);
@@ -27,14 +28,14 @@ double __stdcall AirportNameCallback(uint32_t, uint32_t) {
     return v;
 }
 
-double __stdcall RegionLabelCallback(uint32_t, uint32_t) {
+[[gnu::noinline]] double ShowRegionLabel() {
     const double v = WaypointIndex;
     ShowWhenPowered(RegionText);
     if (const RegionRow* row = RowHolding(RegionTable, v)) WriteElementText(RegionText, row->label);
     return v;
 }
 
-double __stdcall WaypointNumberCallback(uint32_t, uint32_t) {
+[[gnu::noinline]] double ShowWaypointNumber() {
     const double v = WaypointIndex + 1.0;
     ShowWhenPowered(WaypointNumberText);
     char text[SystemFormatBufferSize];
@@ -43,11 +44,20 @@ double __stdcall WaypointNumberCallback(uint32_t, uint32_t) {
     return v;
 }
 
-double __stdcall StateCountryLabelCallback(uint32_t, uint32_t) {
+[[gnu::noinline]] double ShowStateCountryLabel() {
     const double v = WaypointIndex;
     ShowWhenPowered(StateCountryText);
     if (const StateCountryRow* row = RowHolding(StateCountryTable, v)) {
         WriteElementText(StateCountryText, row->label);
     }
     return v;
+}
+
+}  // namespace
+
+double __stdcall AirportNameCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowAirportName>(); }
+double __stdcall RegionLabelCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowRegionLabel>(); }
+double __stdcall WaypointNumberCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowWaypointNumber>(); }
+double __stdcall StateCountryLabelCallback(uint32_t, uint32_t) {
+    return WithExactArithmetic<ShowStateCountryLabel>();
 }

@@ -12,6 +12,8 @@ extern TextElementRecord DistanceText;
 extern TextElementRecord RegionText;
 extern TextElementRecord WaypointNumberText;
 extern TextElementRecord StateCountryText;
-extern ElementHeader* const ElementListHead[2];
-extern ElementHeader* const ChildElementList[7];
+// Writable, like every record the host can see: a host of the era may write words of its own
+// into what it is handed.
+extern ElementHeader* ElementListHead[2];
+extern ElementHeader* ChildElementList[7];
 extern MouseRect MouseRectTable[MouseRectCount];

@@ -40,7 +40,7 @@ constexpr TextElementRecord Text(int32_t x, int32_t y, int32_t boxWidth, int32_t
 }  // namespace
 
 // Drawn over the background; their boxes do not overlap, so the order does not change the picture.
-constinit ElementHeader* const ChildElementList[7] = {
+constinit ElementHeader* ChildElementList[7] = {
     &BearingSprite.header, &AirportNameText.header, &DistanceText.header, &RegionText.header,
     &WaypointNumberText.header, &StateCountryText.header, nullptr,
 };
@@ -49,7 +49,7 @@ constinit BackgroundElementRecord BackgroundElement = {
     Header(StaticBitmapElement, 0x1000, 0, 0, 0, 0, ChildElementList, 0), nullptr, {},
 };
 
-constinit ElementHeader* const ElementListHead[2] = {&BackgroundElement.header, nullptr};
+constinit ElementHeader* ElementListHead[2] = {&BackgroundElement.header, nullptr};
 
 // The host turns the texture by the third slot's callback value times its scale, -1.0: a bearing
 // of 0 points the needle at the dial's top mark, 90 to the right.

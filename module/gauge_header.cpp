@@ -7,7 +7,7 @@
 
 namespace {
 
-constinit const char GaugeName[8] = "quorin";
+constinit char GaugeName[8] = "quorin";
 
 ElementHeader* Root() { return ElementListHead[0]; }
 

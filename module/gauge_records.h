@@ -74,7 +74,7 @@ inline constexpr uint32_t GaugeModuleKind = 0x13;
 inline constexpr uint32_t PanelServicesId = 0x0F;
 
 extern "C" {
-extern const LinkageRecord Linkage;
+extern LinkageRecord Linkage;
 extern ImportTableRecord ImportTable;
 }
 extern GaugeHeaderRecord GaugeHeader;

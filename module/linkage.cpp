@@ -8,7 +8,7 @@ void __stdcall ModuleShutdown() {}
 
 extern "C" {
 
-constinit const LinkageRecord Linkage = {
+constinit LinkageRecord Linkage = {
     GaugeModuleKind, ModuleStartup, ModuleShutdown, {0, 0, 0}, {&GaugeHeader, nullptr},
 };
 

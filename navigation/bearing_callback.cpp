@@ -7,10 +7,10 @@
 #include "face/element_text.h"
 #include "face/face.h"
 #include "host/host_services.h"
+#include "host/fpu_control.h"
 #include "module/truncate.h"
+#include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
-
-#include <cmath>
 
 constinit ModuleVar BearingLatitudeVar = {AircraftLatitudeVar, {}, 0.0, {}};
 constinit ModuleVar BearingLongitudeVar = {AircraftLongitudeVar, {}, 0.0, {}};
@@ -40,8 +40,8 @@ int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& o
     }
 
     // Radians from east, counter-clockwise; then degrees from north, clockwise, less the heading.
-    const double angle = std::atan2(static_cast<double>(offset.north), static_cast<double>(east));
-    const double bearing = NorthFromEast - angle * DegreesPerRadian - heading;
+    const double angle = ArcTangent2(static_cast<double>(offset.north), static_cast<double>(east));
+    const double bearing = Double(NorthFromEast - angle * DegreesPerRadian - heading);
 
     // Whole degrees toward zero, kept to 16 bits (wrapping, for host headings far out of range),
     // and one turn added to a negative value: -0.9 gives 0, -1.2 gives 359.
@@ -50,16 +50,26 @@ int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& o
     return degrees;
 }
 
+namespace {
+
+// Everything after the fetches, under the module's control word. A selection that names no row
+// of the position tables (the buttons never make one) reads no table entry and gives 0.
+[[gnu::noinline]] double BearingFromFetchedVariables(double selected) {
+    SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
+    const int32_t row = PositionRow(selected);
+    if (row < 0) return 0;
+
+    const WaypointOffsetResult offset = WaypointOffset(row, BearingLatitudeVar.value, BearingLongitudeVar.value);
+    return RelativeBearing(LongitudeTable[row], offset, BearingHeadingVar.value);
+}
+
+}  // namespace
+
+// The host's variable service runs under the host's own control word.
 double __stdcall BearingCallback(uint32_t) {
-    const int32_t index = TruncateToInt32(WaypointIndex);
+    const double selected = WaypointIndex;
     FetchVariable(&BearingLatitudeVar);
     FetchVariable(&BearingLongitudeVar);
     FetchVariable(&BearingHeadingVar);
-
-    const WaypointOffsetResult offset =
-        WaypointOffset(index, BearingLatitudeVar.value, BearingLongitudeVar.value);
-    const int16_t bearing = RelativeBearing(LongitudeTable[index], offset, BearingHeadingVar.value);
-
-    SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
-    return bearing;
+    return WithExactArithmetic<BearingFromFetchedVariables>(selected);
 }

@@ -5,19 +5,27 @@
 #include "controls/selection.h"
 #include "face/element_text.h"
 #include "face/face.h"
-#include "module/truncate.h"
+#include "host/fpu_control.h"
 #include "navigation/distance_text.h"
 #include "navigation/navigation.h"
 
-double __stdcall DistanceCallback(uint32_t, uint32_t) {
+namespace {
+
+// A selection that names no row of the position tables (the buttons never make one) reads no
+// table entry and leaves the text as it was.
+[[gnu::noinline]] double ShowDistance() {
     const double selected = WaypointIndex;
-    const int32_t index = TruncateToInt32(selected);
+    const int32_t row = PositionRow(selected);
+    SetHiddenFlag(DistanceText.header, PowerSwitch == 0);
+    if (row < 0) return selected;
+
     const double aircraftLatitude = DistanceText.sourceVariables[0].value;   // variable 0x47
     const double aircraftLongitude = DistanceText.sourceVariables[1].value;  // variable 0x48
-
-    const float distance = WaypointDistance(WaypointOffset(index, aircraftLatitude, aircraftLongitude));
-
-    SetHiddenFlag(DistanceText.header, PowerSwitch == 0);
+    const float distance = WaypointDistance(WaypointOffset(row, aircraftLatitude, aircraftLongitude));
     WriteDistanceText(DistanceText, distance);
     return selected;
 }
+
+}  // namespace
+
+double __stdcall DistanceCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowDistance>(); }

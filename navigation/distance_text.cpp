@@ -2,11 +2,10 @@
 // Reads: the offset or distance handed in. Writes: the text element's buffer, cut to its length.
 #include "navigation/distance_text.h"
 
-#include <cmath>
-
 #include "face/element_text.h"
 #include "host/system_format.h"
 #include "module/truncate.h"
+#include "navigation/ieee_arithmetic.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ constexpr double OneDecimalLimit = 9.95;  // compared with the float distance: 9
 float WaypointDistance(const WaypointOffsetResult& offset) {
     const double north = offset.north;
     const double east = offset.east;
-    return static_cast<float>(std::sqrt(north * north + east * east));
+    return Single(SquareRoot(north * north + east * east));
 }
 
 void WriteDistanceText(TextElementRecord& element, float distance) {

@@ -3,11 +3,12 @@
 // Writes: nothing; returns the north and east offsets and the two longitudes in single precision.
 // Every named quantity below is a float, rounded once when it is formed; the arithmetic that forms
 // it runs in double from the floats and the constants, one division at a time, so the results are
-// the same to the last bit on every machine that rounds as IEEE says.
+// the same to the last bit on every machine that rounds as IEEE says. On the x87 that takes the
+// module's control word, which the callbacks set (host/fpu_control.h), and Single's store.
 #include "database/waypoint_database.h"
+#include "module/truncate.h"
+#include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
-
-#include <cmath>
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr float CosineCount = 2.0f;
 constexpr float CosineArgumentMinutesPerDegree = 60.0f;
 constexpr float RadiansPerDegree = 0.0174532925f;
 
-float Single(double value) { return static_cast<float>(value); }
-
 }  // namespace
 
 WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
@@ -50,14 +49,14 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
 
     // Cosine of the latitude: arc-minutes to degrees, to radians.
     const float wCosine = Single(
-        std::cos(static_cast<double>(wLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
+        Cosine(static_cast<double>(wLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
 
     // The waypoint longitude from 0 up to a full turn, in arc-minutes.
     if (wLongitude < ZeroLongitude) wLongitude = Single(static_cast<double>(wLongitude) + FullTurnHundredths);
     wLongitude = Single(static_cast<double>(wLongitude) / HundredthsPerArcMinute);
 
     const float aCosine = Single(
-        std::cos(static_cast<double>(aLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
+        Cosine(static_cast<double>(aLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
     // The aircraft longitude stays in whatever range the host delivers it.
     aLongitude = Single(static_cast<double>(aLongitude) / HundredthsPerArcMinute);
 
@@ -66,7 +65,7 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
     // The short way round. The first test looks at the difference before it is rounded to single
     // (a difference a hair below -10,800 that rounds to -10,800 still gets the full turn added);
     // the second replacement turns the sign round, which the bearing sets right afterwards.
-    const double exactDifference = static_cast<double>(wLongitude) - aLongitude;
+    const double exactDifference = Double(static_cast<double>(wLongitude) - aLongitude);
     float difference = Single(exactDifference);
     if (exactDifference < -HalfTurnArcMinutes)
         difference = Single(static_cast<double>(difference) + FullTurnArcMinutes);
@@ -78,6 +77,11 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
         Single((static_cast<double>(wCosine) + aCosine) / CosineCount * static_cast<double>(difference));
 
     return WaypointOffsetResult{north, east, wLongitude, aLongitude};
+}
+
+int32_t PositionRow(double selection) {
+    const int32_t row = TruncateToInt32(selection);
+    return row >= 0 && row < PositionRowCount && static_cast<double>(row) == selection ? row : -1;
 }
 
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude) {

@@ -138,6 +138,26 @@ TEST_F(BearingCallbackTest, WildHostValuesGiveA16BitWholeNumber) {
     }
 }
 
+// Selections the buttons never make: no table row is read (a wild one would lie far outside the
+// tables), the three variables are still fetched, the hidden bit follows the power, and the
+// needle shows 0.
+TEST_F(BearingCallbackTest, ASelectionThatNamesNoRowReadsNoTable) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    for (double selection : {-1.0, 3776.0, 12.5, 1e6, -1e9, NaN, Inf, -Inf}) {
+        WaypointIndex = selection;
+        host_.calls.clear();
+        PowerSwitch = 0;
+        EXPECT_EQ(Bearing(HostLatitude(-1), 0, 0), 0) << "selection " << selection;
+        EXPECT_EQ(host_.Slots(), (std::vector<int>{FetchVariableSlot, FetchVariableSlot, FetchVariableSlot}))
+            << "selection " << selection;
+        EXPECT_TRUE(BearingSprite.header.flags & HiddenFlag) << "selection " << selection;
+    }
+    WaypointIndex = 3775;  // the last row, at 0, 0, is a row
+    EXPECT_EQ(Bearing(HostLatitude(-1), 0, 0), 0) << "due north of row 3775";
+    EXPECT_EQ(Bearing(HostLatitude(1), 0, 0), 179) << "due south of row 3775";
+}
+
 // Waypoints away from the origin, through the same steps the callback takes.
 TEST(RelativeBearing, WaypointsAwayFromTheOrigin) {
     const struct {

@@ -135,6 +135,26 @@ TEST_F(DistanceCallbackTest, ReturnsTheIndexAndCallsNoHostService) {
     EXPECT_TRUE(host_.calls.empty()) << host_.calls.size() << " host calls";
 }
 
+// Selections the buttons never make: no table row is read (a wild one would lie far outside the
+// tables) and the text stays as it was; the hidden bit and the value returned are as ever.
+TEST_F(DistanceCallbackTest, ASelectionThatNamesNoRowReadsNoTable) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    for (double selection : {-1.0, 3776.0, 12.5, 1e6, -1e9, NaN, Inf, -Inf}) {
+        WaypointIndex = OriginRow;
+        Show(HostLatitude(-1), 0);
+        WaypointIndex = selection;
+        PowerSwitch = 0;
+        DistanceText.sourceVariables[0].value = HostLatitude(-2);
+        const double returned = DistanceCallback(UnreadArgument1, UnreadArgument2);
+        EXPECT_TRUE(returned == selection || (std::isnan(returned) && std::isnan(selection)))
+            << "selection " << selection << " returned " << returned;
+        EXPECT_EQ(buffer_.Text(), "   60 NM") << "selection " << selection;
+        EXPECT_TRUE(DistanceText.header.flags & HiddenFlag) << "selection " << selection;
+        PowerSwitch = 1;
+    }
+}
+
 // No value a host may deliver makes the text longer than the element's 8 characters.
 TEST_F(DistanceCallbackTest, WildHostValuesStayInsideTheBuffer) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times the element callbacks and reports the module's size against the data it carries.
-# Reads: the sources (built natively into build/bench), build/quorin.gau (built by `make module`
-# when absent), resources/*.bmp. Writes: build/bench/ and build/bench/results.json; the report on
-# standard output. Fails when the benchmark cannot be built or the module has debug sections.
-# The timings come from the native build: 32-bit Windows programs may run here only emulated.
+# Reads: the sources (built natively into build/bench), build/quorin.gau and
+# build/quorin_dll_bench.exe (built by `make module` when absent), resources/*.bmp. Writes:
+# build/bench/ and build/bench/results.json; the report on standard output. Fails when the
+# benchmark cannot be built or the module has debug sections.
+# The callbacks are timed in the native build, and through the DLL under Wine where the kernel
+# runs 32-bit programs itself (emulated, timings would mean nothing).
 # Usage: tools/bench.sh (from anywhere; `make bench` runs it after building the module)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +24,13 @@ echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
     --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$results" 2>/dev/null
 
-[ -f "$module" ] || make -C "$root" module >/dev/null
+[ -f "$module" ] && [ -f build/quorin_dll_bench.exe ] || make -C "$root" module >/dev/null
+
+dll_timing=""
+if bash tools/setup.sh --runs-i386-natively; then
+    echo "bench: timing the whole refresh through quorin.gau under Wine"
+    dll_timing=$(tools/wine-run.sh build/quorin_dll_bench.exe "$module")
+fi
 
 sections=$(i686-w64-mingw32-objdump -h "$module")
 if grep '\.debug' <<<"$sections" >&2; then
@@ -30,10 +38,10 @@ if grep '\.debug' <<<"$sections" >&2; then
     exit 1
 fi
 
-python3 - "$results" "$module" resources/*.bmp <<'EOF'
+python3 - "$results" "$module" "$dll_timing" resources/*.bmp <<'EOF'
 import json, os, sys
 
-results, module, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3:]
+results, module, dll_timing, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 medians = {b["run_name"]: b for b in json.load(open(results))["benchmarks"]
            if b.get("aggregate_name") == "median"}
 
@@ -55,6 +63,14 @@ for name in ["RegionLookupAt", "GroupLookupAt"]:
 refresh, floor = ns("WholeRefresh"), ns("Floor")
 print("(b) whole refresh against the floor (2 cos, sqrt, atan2, 2 formatted writes):")
 print(f"    whole refresh {refresh:.1f} ns, floor {floor:.1f} ns, ratio {refresh / floor:.2f}")
+
+if dll_timing:
+    words = dll_timing.split()
+    dll_refresh, dll_floor = float(words[1]), float(words[3])
+    print("(b') the same through quorin.gau under Wine (x87, the module's own control word):")
+    print(f"    whole refresh {dll_refresh:.1f} ns, floor {dll_floor:.1f} ns, ratio {dll_refresh / dll_floor:.2f}")
+else:
+    print("(b') through quorin.gau under Wine: not timed, this kernel runs 32-bit programs only emulated")
 
 positions = 2 * 3776 * 4
 names = 3775 * 16

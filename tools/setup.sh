@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing quorin needs on a Debian machine, quietly and only when missing:
-# the i686 MinGW-w64 cross compiler, CMake, GoogleTest's sources, Google Benchmark, Wine with its
-# 32-bit part, and a font metric-compatible with Courier New for the panel host.
-# Options: --windows-runs-natively only answers (exit 0) whether this kernel runs 32-bit programs
+# the i686 MinGW-w64 cross compiler, the 32-bit Linux compiler for the x87 tests, CMake,
+# GoogleTest's sources, Google Benchmark, Wine with its 32-bit part, a font metric-compatible with
+# Courier New for the panel host, and qemu-user where the kernel refuses 32-bit programs.
+# Options: --runs-i386-natively only answers (exit 0) whether this kernel runs 32-bit programs
 # itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some virtual
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly.
 set -euo pipefail
@@ -11,10 +12,10 @@ runs_i386_natively() {
     [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && [ -x /lib/ld-linux.so.2 ] &&
         /lib/ld-linux.so.2 --version >/dev/null 2>&1
 }
-if [ "${1:-}" = --windows-runs-natively ]; then runs_i386_natively; exit; fi
+if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
-packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest libbenchmark-dev
-          wine wine32:i386 fonts-liberation python3)
+packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+          libbenchmark-dev wine wine32:i386 fonts-liberation python3)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -32,12 +33,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The kernel refuses 32-bit ELF programs: the x87 tests and Wine run through qemu-user.
+if ! can_run_i386 && ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed'; then
+    echo "setup: this kernel cannot run 32-bit programs; installing qemu-user-static"
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
+fi
+
 if [ "${1:-}" = --emulate-i386 ] && ! can_run_i386; then
-    # The kernel refuses 32-bit ELF programs: let qemu-user run them, found through binfmt_misc.
-    if ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed'; then
-        echo "setup: this kernel cannot run 32-bit programs; installing qemu-user-static for Wine"
-        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
-    fi
+    # Wine's 32-bit part finds qemu-user through binfmt_misc.
     [ -e /proc/sys/fs/binfmt_misc/register ] || as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
     if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
         magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'

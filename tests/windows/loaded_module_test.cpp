@@ -1,12 +1,14 @@
 // quorin.gau loaded with LoadLibraryA, exactly as the simulator loads it, and reached only through
-// its two exported records: the export directory, the records the host reads, the lifecycle, the
-// bitmaps and version block, and a short session of clicks and refreshes.
+// its two exported records: the export directory, the records the host reads (writable), the
+// lifecycle, the bitmaps and version block, a short session of clicks and refreshes, and its
+// arithmetic under every x87 control word a host may leave set.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "module/gauge_records.h"
 #include "tests/face_bitmap_checks.h"
 #include "tests/hit_test.h"
+#include "tests/navigation_sweep.h"
 #include "tests/windows/loaded_host.h"
+#include "tests/x87_control.h"
 
 namespace {
 
@@ -106,6 +110,23 @@ TEST_F(LoadedGauge, RecordsAsTheHostReadsThem) {
     EXPECT_EQ(Text(2).sourceVariables[1].id, 0x48) << "distance";
 }
 
+// A host of the era may write words of its own into any record it is handed.
+TEST_F(LoadedGauge, RecordsTheHostReachesAreWritable) {
+    gauge->install(0);
+    std::vector<std::pair<const char*, const void*>> records = {
+        {"Linkage", linkage}, {"ImportTable", importTable}, {"GaugeHeader", gauge}, {"gauge name", gauge->name},
+        {"element list head", gauge->elementList}, {"child element list", root->childList},
+        {"mouse map", registeredMouseList}};
+    for (int child = 0; child < 6; ++child) records.push_back({"child element", root->childList[child]});
+    for (const auto& [name, address] : records) {
+        MEMORY_BASIC_INFORMATION page{};
+        ASSERT_NE(VirtualQuery(address, &page, sizeof page), 0u) << name;
+        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+        EXPECT_TRUE(page.Protect & writable) << name << ": protection 0x" << std::hex << page.Protect;
+    }
+    gauge->kill();
+}
+
 TEST_F(LoadedGauge, LifecycleForwardsToTheHost) {
     linkage->startup();
     EXPECT_EQ(gauge->install(0x1234), 33u) << "the result of the last service call";
@@ -155,6 +176,51 @@ TEST_F(LoadedGauge, SessionOfClicksAndRefreshes) {
     EXPECT_STREQ(Text(1).textBuffer, "Seattle-Tacoma");
     EXPECT_STREQ(Text(2).textBuffer, "  0.0 NM");
     EXPECT_STREQ(Text(4).textBuffer, "WP  215");
+    gauge->kill();
+}
+
+TEST_F(LoadedGauge, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves) {
+    gauge->install(0);
+    ExpectIeeeResultsUnderEveryControlWord([this](const SweepPoint& point) {
+        Text(1).sourceVariables[0].value = point.row;  // the selection
+        hostVariables[0x47] = point.latitude;
+        hostVariables[0x48] = point.longitude;
+        hostVariables[0x56] = point.heading;
+        Text(2).sourceVariables[0].value = point.latitude;
+        Text(2).sourceVariables[1].value = point.longitude;
+        Text(2).callback(0, 0);
+        const double bearing = Sprite().slots[2].callback(0);
+        return NavigationReadout{Text(2).textBuffer, bearing};
+    });
+    gauge->kill();
+}
+
+// Every callback and every mouse routine, called as the host calls them, hands back the caller's
+// control word, with no flag left pending whose exception the caller has unmasked.
+TEST_F(LoadedGauge, EveryRoutineHandsBackTheCallersControlWord) {
+    gauge->install(0);
+    hostVariables[0x47] = std::numeric_limits<double>::quiet_NaN();  // raises the invalid flag inside
+    std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
+    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
+    for (const X87Setting& setting : settings) {
+        auto expectHandedBack = [&](const std::string& routine, auto call) {
+            uint16_t handedBack, pending;
+            {
+                const CallerControlWord caller(setting.word);
+                call();
+                handedBack = X87ControlWord();
+                pending = PendingX87Exceptions();
+            }
+            EXPECT_EQ(handedBack, setting.word) << routine << ", " << setting.name;
+            EXPECT_EQ(pending, 0) << routine << ", " << setting.name;
+        };
+        expectHandedBack("bearing callback", [&] { Sprite().slots[2].callback(0); });
+        for (int child = 1; child <= 5; ++child)
+            expectHandedBack("text callback " + std::to_string(child), [&] { Text(child).callback(0, 0); });
+        for (const MouseRect* spot = registeredMouseList; spot->kind != MouseListEnd; ++spot)
+            if (spot->routine != nullptr)
+                expectHandedBack("mouse routine", [&] { spot->routine(0, 0); });
+    }
     gauge->kill();
 }
 

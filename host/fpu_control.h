@@ -1,0 +1,52 @@
+// The x87 control word at the boundary with the host. A host of the era leaves the FPU as it
+// likes: Direct3D switched it to 24-bit precision unless told not to, and the rounding mode need
+// not be to nearest. The module's arithmetic is defined in IEEE double, so every entry point that
+// computes runs its work with 53-bit precision, rounding to nearest and every exception masked,
+// and hands the host its own control word back on the way out.
+// Reads and writes: the x87 control word; the exception flags, only where leaving them would
+// make the caller's next x87 instruction fault.
+#pragma once
+#include <cstdint>
+
+// QUORIN_X87_ARITHMETIC is set by the builds whose module computes on the x87 (the 32-bit ones),
+// for every file alike. Where the module computes with SSE (the native test build) the x87 word
+// does not touch its arithmetic, and the scope does nothing.
+#if defined(QUORIN_X87_ARITHMETIC) && !defined(__i386__)
+#error "x87 arithmetic is for the 32-bit builds"
+#endif
+
+inline constexpr uint16_t FpuControlFields = 0x0F3F;  // precision, rounding and the six masks
+inline constexpr uint16_t FpuExactControl = 0x023F;   // 53-bit precision, to nearest, all masked
+inline constexpr uint16_t FpuExceptionBits = 0x003F;
+
+// The module's control word from construction to destruction. An asm fldcw orders memory
+// accesses, not register arithmetic, so the work inside the scope must be a call the compiler
+// cannot inline into it (WithExactArithmetic below).
+#ifdef QUORIN_X87_ARITHMETIC
+struct ExactArithmeticScope {
+    ExactArithmeticScope() {
+        asm volatile("fnstcw %0" : "=m"(callerControl));
+        const uint16_t exact = static_cast<uint16_t>((callerControl & ~FpuControlFields) | FpuExactControl);
+        asm volatile("fldcw %0" : : "m"(exact) : "memory");
+    }
+    ~ExactArithmeticScope() {
+        // A flag raised under the module's masks whose exception the caller has unmasked would
+        // fault at the caller's next x87 instruction: clear the flags before handing the word back.
+        uint16_t status;
+        asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+        if (status & ~callerControl & FpuExceptionBits) asm volatile("fnclex" : : : "memory");
+        asm volatile("fldcw %0" : : "m"(callerControl) : "memory");
+    }
+    uint16_t callerControl;
+};
+#else
+struct ExactArithmeticScope {};
+#endif
+
+// Calls Body with the module's control word in force and returns its result. Body must be a
+// [[gnu::noinline]] routine, so that all its arithmetic happens between the two control words.
+template <auto Body, typename... Arguments>
+auto WithExactArithmetic(Arguments... arguments) {
+    [[maybe_unused]] const ExactArithmeticScope scope{};
+    return Body(arguments...);
+}

@@ -1,0 +1,170 @@
+// The module's arithmetic whatever x87 control word the host leaves set: the distance text and
+// the bearing of a seeded sweep against the IEEE reference under every precision and rounding
+// mode, the offsets, distances and bearings to the bit, and every routine the host calls handing
+// back the caller's control word with no exception pending that the caller would fault on.
+// Reads and writes: the text elements' buffers, flags and source variables, the bearing's
+// variable records and the selection, all put back after each test; host calls go to a fake.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "controls/mouse_routines.h"
+#include "database/label_callbacks.h"
+#include "database/waypoint_database.h"
+#include "face/face.h"
+#include "host/fpu_control.h"
+#include "navigation/distance_text.h"
+#include "navigation/navigation.h"
+#include "tests/ieee_reference.h"
+#include "tests/navigation_sweep.h"
+#include "tests/selection_state.h"
+#include "tests/x87_control.h"
+
+namespace {
+
+TextElementRecord* const TextElements[] = {&AirportNameText, &DistanceText, &RegionText, &WaypointNumberText,
+                                           &StateCountryText};
+
+// The five text elements with buffers of the host's, and the records the callbacks write put back.
+class HostRefresh : public SelectionFixture {
+protected:
+    void SetUp() override {
+        SelectionFixture::SetUp();
+        for (int i = 0; i < 5; ++i) {
+            saved_[i] = *TextElements[i];
+            TextElements[i]->textBuffer = buffers_[i];
+        }
+        savedSprite_ = BearingSprite;
+        savedVariables_[0] = BearingLatitudeVar;
+        savedVariables_[1] = BearingLongitudeVar;
+        savedVariables_[2] = BearingHeadingVar;
+        PowerSwitch = 1;
+    }
+    void TearDown() override {
+        const double selection = WaypointIndex;  // lives in the airport-name element
+        for (int i = 0; i < 5; ++i) *TextElements[i] = saved_[i];
+        WaypointIndex = selection;
+        BearingSprite = savedSprite_;
+        BearingLatitudeVar = savedVariables_[0];
+        BearingLongitudeVar = savedVariables_[1];
+        BearingHeadingVar = savedVariables_[2];
+        SelectionFixture::TearDown();
+    }
+
+    // What the host does for the two navigation elements: bring the source variables and the
+    // fetched variables up to date, then call the callbacks.
+    NavigationReadout Read(const SweepPoint& point) {
+        WaypointIndex = point.row;
+        host_.variableValues = {{0x47, point.latitude}, {0x48, point.longitude}, {0x56, point.heading}};
+        DistanceText.sourceVariables[0].value = point.latitude;
+        DistanceText.sourceVariables[1].value = point.longitude;
+        DistanceCallback(UnreadArgument1, UnreadArgument2);
+        const double bearing = BearingCallback(UnreadArgument1);
+        return {DistanceText.textBuffer, bearing};
+    }
+
+private:
+    char buffers_[5][64] = {};
+    TextElementRecord saved_[5] = {};
+    BearingSpriteRecord savedSprite_ = {};
+    ModuleVar savedVariables_[3] = {};
+};
+
+TEST_F(HostRefresh, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves) {
+    ExpectIeeeResultsUnderEveryControlWord([this](const SweepPoint& point) { return Read(point); });
+}
+
+// The routines below the callbacks, run under the module's own control word as the callbacks run
+// them, give the reference's floats to the last bit.
+[[gnu::noinline]] WaypointOffsetResult OffsetAt(SweepPoint point) {
+    return WaypointOffset(point.row, point.latitude, point.longitude);
+}
+[[gnu::noinline]] float DistanceOf(WaypointOffsetResult offset) { return WaypointDistance(offset); }
+[[gnu::noinline]] int16_t BearingOf(int32_t longitude, WaypointOffsetResult offset, double heading) {
+    return RelativeBearing(longitude, offset, heading);
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ExactArithmetic, OffsetsDistancesAndBearingsAreTheReferenceToTheBit) {
+    int differences = 0;
+    for (const SweepPoint& point : SweepPoints()) {
+        const int32_t longitude = LongitudeTable[point.row];
+        const ReferenceOffset expected =
+            ReferenceWaypointOffset(LatitudeTable[point.row], longitude, point.latitude, point.longitude);
+        const WaypointOffsetResult offset = WithExactArithmetic<OffsetAt>(point);
+        const float distance = WithExactArithmetic<DistanceOf>(offset);
+        const int16_t bearing = WithExactArithmetic<BearingOf>(longitude, offset, point.heading);
+        const bool same = SameBits(offset.north, expected.north) && SameBits(offset.east, expected.east) &&
+                          SameBits(offset.waypointLongitude, expected.waypointLongitude) &&
+                          SameBits(offset.aircraftLongitude, expected.aircraftLongitude) &&
+                          SameBits(distance, ReferenceDistance(expected)) &&
+                          bearing == ReferenceBearing(longitude, expected, point.heading);
+        if (!same && ++differences <= 10) {
+            ADD_FAILURE() << "row " << point.row << ", aircraft " << point.latitude << " m, " << point.longitude
+                          << ", heading " << point.heading << ": north " << offset.north << " (" << expected.north
+                          << "), east " << offset.east << " (" << expected.east << "), distance " << distance
+                          << " (" << ReferenceDistance(expected) << "), bearing " << bearing << " ("
+                          << ReferenceBearing(longitude, expected, point.heading) << ")";
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Every routine the host calls, under every setting and with every exception unmasked, at an
+// ordinary selection and with wild values that raise the invalid-operation flag inside.
+TEST_F(HostRefresh, EveryRoutineHandsBackTheCallersControlWordWithNothingPending) {
+    const struct {
+        const char* name;
+        void (*call)();
+    } routines[] = {
+        {"BearingCallback", [] { BearingCallback(UnreadArgument1); }},
+        {"DistanceCallback", [] { DistanceCallback(UnreadArgument1, UnreadArgument2); }},
+        {"AirportNameCallback", [] { AirportNameCallback(UnreadArgument1, UnreadArgument2); }},
+        {"RegionLabelCallback", [] { RegionLabelCallback(UnreadArgument1, UnreadArgument2); }},
+        {"WaypointNumberCallback", [] { WaypointNumberCallback(UnreadArgument1, UnreadArgument2); }},
+        {"StateCountryLabelCallback", [] { StateCountryLabelCallback(UnreadArgument1, UnreadArgument2); }},
+        {"PowerButton", [] { PowerButton(UnreadArgument1, UnreadArgument2); }},
+        {"StepForward1", [] { StepForward1(UnreadArgument1, UnreadArgument2); }},
+        {"StepBack1", [] { StepBack1(UnreadArgument1, UnreadArgument2); }},
+        {"StepForward10", [] { StepForward10(UnreadArgument1, UnreadArgument2); }},
+        {"StepBack10", [] { StepBack10(UnreadArgument1, UnreadArgument2); }},
+        {"PreviousRegion", [] { PreviousRegion(UnreadArgument1, UnreadArgument2); }},
+        {"NextRegion", [] { NextRegion(UnreadArgument1, UnreadArgument2); }},
+        {"PreviousGroup", [] { PreviousGroup(UnreadArgument1, UnreadArgument2); }},
+        {"NextGroup", [] { NextGroup(UnreadArgument1, UnreadArgument2); }},
+    };
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double selection, hostValue;
+    } states[] = {{"selection 1234", 1234, 4e6}, {"NaN selection and host values", NaN, NaN}};
+
+    std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
+    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
+    settings.push_back({0x0C40, "24-bit, toward zero, every exception unmasked"});
+    for (const auto& state : states) {
+        for (const auto& routine : routines) {
+            for (const X87Setting& setting : settings) {
+                WaypointIndex = state.selection;
+                host_.variableValues = {{0x47, state.hostValue}, {0x48, state.hostValue}, {0x56, state.hostValue}};
+                DistanceText.sourceVariables[0].value = state.hostValue;
+                uint16_t handedBack, pending;
+                {
+                    const CallerControlWord caller(setting.word);
+                    routine.call();
+                    handedBack = X87ControlWord();
+                    pending = PendingX87Exceptions();
+                }
+                EXPECT_EQ(handedBack, setting.word) << routine.name << ", " << setting.name << ", " << state.name;
+                EXPECT_EQ(pending, 0) << routine.name << ", " << setting.name << ", " << state.name;
+            }
+        }
+    }
+}
+
+}  // namespace
