@@ -5,7 +5,7 @@ NATIVE := build/native
 I386 := build/i386
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native i386 test test-windows demo bench clean
+.PHONY: all setup module native i386 test test-windows demo bench dist clean
 
 all: module
 
@@ -57,6 +57,10 @@ demo: setup module
 
 bench: setup module
 	bash tools/bench.sh
+
+# The package a pilot installs from: build/dist/quorin-<version>.zip.
+dist: setup module
+	cmake --build $(BUILD) --target dist
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Builds the release package a pilot installs from: quorin-<version>.zip holding quorin.gau,
+README.TXT (tools/dist/README.TXT with the version filled in), LICENSE.TXT and DATA-NOTICE.TXT,
+every text with Windows line ends. The zip is reproducible: fixed entry order, timestamps and
+attributes, so the same commit gives the same bytes.
+Reads: the gauge given, README.TXT beside this script, LICENSE and DATA-NOTICE.md at the root.
+Writes: the zip given.
+Usage: make_dist.py --version V --gauge build/quorin.gau --root . --out build/dist/quorin-V.zip"""
+import argparse
+import os
+import zipfile
+
+FIXED_TIME = (1980, 1, 1, 0, 0, 0)  # the earliest a zip entry can say
+
+
+def windows_text(text):
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+
+
+def entries(version, gauge, root):
+    here = os.path.dirname(os.path.abspath(__file__))
+    read = lambda path: open(path, encoding="utf-8").read()
+    return [
+        ("quorin.gau", open(gauge, "rb").read()),
+        ("README.TXT", windows_text(read(os.path.join(here, "README.TXT")).replace("@VERSION@", version))),
+        ("LICENSE.TXT", windows_text(read(os.path.join(root, "LICENSE")))),
+        ("DATA-NOTICE.TXT", windows_text(read(os.path.join(root, "DATA-NOTICE.md")))),
+    ]
+
+
+def write_zip(out, files):
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data in files:
+            entry = zipfile.ZipInfo(name, FIXED_TIME)
+            entry.create_system = 0  # MS-DOS, whatever system builds it
+            entry.external_attr = 0
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(entry, data, compresslevel=9)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--gauge", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    write_zip(args.out, entries(args.version, args.gauge, args.root))
+    print(f"dist: {args.out}")
+
+
+if __name__ == "__main__":
+    main()
