@@ -1,5 +1,7 @@
 # Entry points: `make` builds build/quorin.gau, `make test` runs every test, `make demo` runs the
-# main job. test and demo first install what is missing (tools/setup.sh).
+# main job. Each first installs what is missing (tools/setup.sh). A build folder is configured
+# until CMake has written its Makefile, so a configure that failed (say, before the cross compiler
+# was installed) is run again by the next make.
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
@@ -7,29 +9,29 @@ JOBS := $(shell nproc)
 
 .PHONY: all setup module native i386 test test-windows demo bench dist clean
 
-all: module
+all: setup module
 
 setup:
 	@bash tools/setup.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
+$(BUILD)/Makefile:
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-i686.cmake"
 
-$(NATIVE)/CMakeCache.txt:
+$(NATIVE)/Makefile:
 	cmake -S . -B $(NATIVE)
 
-$(I386)/CMakeCache.txt:
-	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-i386.cmake
+$(I386)/Makefile:
+	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake"
 
-module: $(BUILD)/CMakeCache.txt
+module: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j$(JOBS)
 
-native: $(NATIVE)/CMakeCache.txt
+native: $(NATIVE)/Makefile
 	cmake --build $(NATIVE) -j$(JOBS)
 
 # The module's sources with its own x87 code generation, as a 32-bit Linux test program: it runs
 # everywhere, through qemu-user where the kernel refuses 32-bit programs.
-i386: $(I386)/CMakeCache.txt
+i386: $(I386)/Makefile
 	cmake --build $(I386) -j$(JOBS)
 
 # The Windows test program runs under Wine where the machine can run 32-bit programs itself;

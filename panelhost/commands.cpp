@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -25,7 +26,9 @@ bool ParseNumber(const std::string& word, double* value) {
     errno = 0;
     char* end = nullptr;
     *value = std::strtod(word.c_str(), &end);
-    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(*value);
+    // An underflow (1e-400) is a number, as near zero as a double holds; an overflow is not.
+    const bool inRange = errno == 0 || (errno == ERANGE && std::fabs(*value) <= 1.0);
+    return inRange && end == word.c_str() + word.size() && std::isfinite(*value);
 }
 
 // Degrees, signed ("-122.309") or with a hemisphere letter ("122.309W").
@@ -103,7 +106,7 @@ Command ParseOne(const std::vector<std::string>& words, size_t& at, const std::s
     } else if (verb == "snapshot") {
         command.kind = CommandKind::Snapshot;
         command.path = next("a file name");
-        if (command.path.size() > 4 && command.path.compare(command.path.size() - 4, 4, ".png") == 0)
+        if (command.path.size() > 4 && _stricmp(command.path.c_str() + command.path.size() - 4, ".png") == 0)
             command.path.resize(command.path.size() - 4);
         if (command.path.empty()) Bad(where, "empty snapshot file name");
         command.text += " " + command.path;
@@ -122,6 +125,7 @@ void ParseScript(const std::string& path, std::vector<Command>& commands) {
     if (!file) Fail(BadArgument, "cannot read the script '" + path + "'");
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
+        if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream stream(line);
         std::vector<std::string> words;
@@ -133,7 +137,7 @@ void ParseScript(const std::string& path, std::vector<Command>& commands) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: panelhost GAUGE.gau [--script FILE] [COMMAND...]\n"
+    return "usage: panelhost GAUGE.gau [--script FILE] [--watchdog SECONDS] [COMMAND...]\n"
            "commands:\n"
            "  at LAT LON          aircraft position in degrees (47.449 -122.309, or 47.449N 122.309W)\n"
            "  heading DEG         aircraft heading in degrees\n"
@@ -142,7 +146,8 @@ std::string UsageText() {
            "  refresh             one panel cycle: update (callbacks), generate, draw\n"
            "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"
            "  dump                print the readouts again\n"
-           "The readouts (texts, bearing, hidden flags) are printed after every step.";
+           "The readouts (texts, bearing, hidden flags) are printed after every step. A gauge routine\n"
+           "that runs longer than the watchdog's time (20 seconds unless set; 0: never) ends the session.";
 }
 
 SessionPlan ParseCommandLine(int argc, char** argv) {
@@ -156,7 +161,14 @@ SessionPlan ParseCommandLine(int argc, char** argv) {
     std::vector<std::string> words;
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
-        if (word == "--script") {
+        if (word == "--watchdog") {
+            double seconds = 0;
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], &seconds) || seconds < 0 || seconds > 86400 ||
+                seconds != std::floor(seconds))
+                Fail(BadArgument, "--watchdog needs whole seconds, 0 (never) to 86400\n" + UsageText());
+            plan.watchdogSeconds = static_cast<unsigned>(seconds);
+            ++i;
+        } else if (word == "--script") {
             if (i + 1 >= argc) Fail(BadArgument, "--script needs a file name\n" + UsageText());
             ParseWords(words, "command line", plan.commands);
             words.clear();

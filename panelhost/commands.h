@@ -19,10 +19,12 @@ struct Command {
 
 struct SessionPlan {
     std::string gaugePath;
+    unsigned watchdogSeconds = 20;  // a gauge routine running longer ends the session; 0: never
     std::vector<Command> commands;
 };
 
-// argv[1] is the gauge; then commands, or "--script FILE" (may be mixed with commands).
+// argv[1] is the gauge; then commands, "--script FILE" (may be mixed with commands) and
+// "--watchdog SECONDS".
 SessionPlan ParseCommandLine(int argc, char** argv);
 
 std::string UsageText();

@@ -2,8 +2,7 @@
 # A short demo flight through the panel host: power on near Seattle, browse to a few airports
 # by clicks, print the readouts, and write the PNG frames (1x and 4x) to a folder it names.
 # Usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR]   (BUILD_DIR holds panelhost.exe and quorin.gau;
-# FRAMES_DIR defaults to BUILD_DIR/demo-frames). Under Wine (tools/wine-run.sh, or the command in
-# PANELHOST_RUNNER) unless the shell runs on Windows.
+# FRAMES_DIR defaults to BUILD_DIR/demo-frames). Under Wine, through tools/wine-run.sh.
 set -euo pipefail
 build=$(cd "${1:?usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR]}" && pwd)
 frames=${2:-$build/demo-frames}
@@ -46,13 +45,12 @@ refresh
 snapshot $relative/08-power-off-again
 SESSION
 
-case "$(uname -s)" in
-    MINGW*|MSYS*|CYGWIN*) run=() ;;
-    *) export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedevice.exe,plugplay.exe,svchost.exe,winemenubuilder.exe=d"}
-       read -r -a run <<<"${PANELHOST_RUNNER:-$root/tools/wine-run.sh}"
-       echo "demo: running panelhost.exe under Wine (emulated 32-bit programs can take several minutes)" ;;
-esac
+if bash "$root/tools/setup.sh" --runs-i386-natively; then
+    echo "demo: running panelhost.exe under Wine"
+else
+    echo "demo: running panelhost.exe under Wine, emulated: this kernel refuses 32-bit programs, so it can take several minutes"
+fi
 cd "$build"
-"${run[@]}" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep -v "qemu: uncaught target signal" >&2)
+"$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep -v "qemu: uncaught target signal" >&2)
 echo "demo: frames written to $frames:"
 ls "$frames"/*.png | sed 's/^/    /'

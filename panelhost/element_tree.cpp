@@ -3,10 +3,14 @@
 // text buffers, image records and source variables; ends the program on a buffer overrun.
 #include "panelhost/element_tree.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
 
 #include "panelhost/bitmap_resource.h"
 #include "panelhost/failure.h"
+#include "panelhost/gauge_call.h"
 #include "panelhost/host_state.h"
 
 namespace {
@@ -37,14 +41,21 @@ std::string ElementName(const ElementHeader* element) {
     return "an element";
 }
 
+// Looks at every guard byte before it builds any message: the farthest written byte on each side.
 void CheckGuards(const std::string& afterWhat) {
     for (const TextBuffer& text : Host().face.texts) {
-        const size_t length = static_cast<size_t>(text.record->header.elementType == TextElement ? text.record->maxLength : 0);
-        for (size_t i = length + 1; i < text.storage.size(); ++i)
-            if (text.storage[i] != GuardByte)
-                Fail(ContractBroken, "text buffer overrun after " + afterWhat + ": the buffer of " +
-                                         ElementName(&text.record->header) + " holds " + std::to_string(length) +
-                                         " characters and a terminator, but byte " + std::to_string(i) + " was written");
+        size_t before = 0, after = 0;  // how far from the buffer the farthest written guard byte lies
+        for (size_t i = 0; i < GuardBytes; ++i) {
+            if (text.zone[i] != GuardByte && before == 0) before = GuardBytes - i;
+            if (text.zone[GuardBytes + text.length + i] != GuardByte) after = i + 1;
+        }
+        if (before == 0 && after == 0) continue;
+        const std::string buffer = "the text buffer of " + ElementName(&text.record->header) + " (" +
+                                   std::to_string(text.length - 1) + " characters and a terminator)";
+        const size_t distance = before != 0 ? before : after;
+        Fail(ContractBroken, "text buffer overrun after " + afterWhat + ": " + buffer + " was written as far as " +
+                                 std::to_string(distance) + (distance == 1 ? " byte " : " bytes ") +
+                                 (before != 0 ? "before its start" : "past its terminator"));
     }
 }
 
@@ -80,10 +91,14 @@ void InstallElements(ElementHeader* root) {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
             if (record->maxLength < 0 || record->maxLength > 4096)
                 Fail(ContractBroken, "text element with maximum length " + std::to_string(record->maxLength));
-            face.texts.push_back(TextBuffer{record, std::vector<char>(record->maxLength + 1 + GuardBytes, GuardByte)});
-            TextBuffer& text = face.texts.back();
-            std::fill(text.storage.begin(), text.storage.begin() + record->maxLength + 1, '\0');
-            record->textBuffer = text.storage.data();
+            const size_t length = static_cast<size_t>(record->maxLength) + 1;
+            auto* zone = static_cast<char*>(VirtualAlloc(nullptr, GuardBytes + length + GuardBytes,
+                                                         MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            if (zone == nullptr) Fail(ContractBroken, "cannot allocate a text buffer");
+            std::fill(zone, zone + GuardBytes, GuardByte);
+            std::fill(zone + GuardBytes + length, zone + GuardBytes + length + GuardBytes, GuardByte);
+            face.texts.push_back(TextBuffer{record, zone, length});
+            record->textBuffer = zone + GuardBytes;
             break;
         }
         default:
@@ -100,8 +115,9 @@ void RefreshElements() {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
             for (ModuleVar& variable : record->sourceVariables) WriteSourceVariable(variable);
             if (record->callback != nullptr) {
-                record->callback(0, 0);
-                CheckGuards("the callback of " + ElementName(element));
+                const std::string routine = "the callback of " + ElementName(element);
+                CallGauge(routine, GaugeCallKind::Callback, [&] { return record->callback(0, 0); });
+                CheckGuards(routine);
             }
         } else if (element->elementType == SpriteElement) {
             auto* record = reinterpret_cast<BearingSpriteRecord*>(element);
@@ -109,8 +125,9 @@ void RefreshElements() {
                 SpriteSlot& spriteSlot = record->slots[slot];
                 WriteSourceVariable(spriteSlot.variable);
                 if (spriteSlot.callback == nullptr) continue;
-                double value = spriteSlot.callback(0);
-                CheckGuards("the sprite callback of " + ElementName(element));
+                const std::string routine = "the sprite callback of " + ElementName(element);
+                const double value = CallGauge(routine, GaugeCallKind::Callback, [&] { return spriteSlot.callback(0); });
+                CheckGuards(routine);
                 if (slot == 2) face.spriteValues[element] = value;  // the third slot turns the texture
             }
         }
@@ -119,7 +136,10 @@ void RefreshElements() {
 
 void KillElements() {
     InstalledFace& face = Host().face;
-    for (TextBuffer& text : face.texts) text.record->textBuffer = nullptr;
+    for (TextBuffer& text : face.texts) {
+        text.record->textBuffer = nullptr;
+        VirtualFree(text.zone, 0, MEM_RELEASE);
+    }
     for (ElementHeader* element : face.elements)
         if (element->elementType == StaticBitmapElement)
             reinterpret_cast<BackgroundElementRecord*>(element)->imageRecord = nullptr;

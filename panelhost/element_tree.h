@@ -3,9 +3,13 @@
 // Reads: the gauge's element records and bitmap resources. Writes: Host().face, and into the
 // records the text-buffer and image-record addresses and the source-variable values.
 #pragma once
+#include <cstddef>
+
 #include "face/element_records.h"
 
-inline constexpr int GuardBytes = 8;
+// Each text buffer lies between two guard zones, in memory of its own apart from the heap, so that
+// a write before or after it shows and even a long overrun damages nothing of the host's.
+inline constexpr size_t GuardBytes = 256;
 inline constexpr char GuardByte = static_cast<char>(0xFD);
 
 void InstallElements(ElementHeader* root);

@@ -8,6 +8,8 @@ enum ExitCode : int {
     BadModule = 3,        // the path, the library or its exported records
     ContractBroken = 4,   // the gauge called something this host does not offer, or overran a buffer
     OutputFailed = 5,     // a PNG could not be written
+    GaugeFault = 6,       // a fault (access violation, illegal instruction, ...) inside a gauge routine
+    GaugeHung = 7,        // a gauge routine did not return within the watchdog's time
 };
 
 [[noreturn]] void Fail(ExitCode code, const std::string& message);

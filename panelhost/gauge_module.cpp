@@ -4,17 +4,31 @@
 #include "panelhost/gauge_module.h"
 
 #include "panelhost/failure.h"
+#include "panelhost/gauge_call.h"
 
 namespace {
 
-std::string SystemMessage(DWORD error) {
+// The system's text for an error, with the path in place of its "%1".
+std::string SystemMessage(DWORD error, const std::string& path) {
     char text[512] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
                    sizeof text, nullptr);
     std::string message = text;
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
+    const std::string quoted = "'" + path + "'";
+    for (size_t at = 0; (at = message.find("%1", at)) != std::string::npos; at += quoted.size())
+        message.replace(at, 2, quoted);
     return "error " + std::to_string(error) + (message.empty() ? "" : ": " + message);
+}
+
+// The full path of the file, so that the library loaded is the one checked: LoadLibraryA would
+// look for a bare name in the program's folder before the current one.
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) Fail(BadModule, "cannot resolve the gauge path '" + path + "'");
+    return full;
 }
 
 std::string Hex(uint32_t value) {
@@ -25,15 +39,18 @@ std::string Hex(uint32_t value) {
 
 }  // namespace
 
-GaugeModule LoadGaugeModule(const std::string& path) {
+GaugeModule LoadGaugeModule(const std::string& givenPath) {
+    const std::string path = FullPath(givenPath);
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) Fail(BadModule, "no such gauge file: '" + path + "'");
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(BadModule, "'" + path + "' is a folder, not a gauge file");
 
     GaugeModule module;
-    module.library = LoadLibraryA(path.c_str());
+    // The system calls the library's entry routine as it loads it.
+    module.library = CallGauge("the library's entry routine", GaugeCallKind::Routine,
+                               [&] { return LoadLibraryA(path.c_str()); });
     if (module.library == nullptr)
-        Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(GetLastError()) + ")");
+        Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(GetLastError(), path) + ")");
 
     const std::string what = "'" + path + "' is not a gauge module: ";
     module.linkage = reinterpret_cast<const LinkageRecord*>(GetProcAddress(module.library, "Linkage"));

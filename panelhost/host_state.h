@@ -13,7 +13,8 @@
 
 struct TextBuffer {
     TextElementRecord* record;
-    std::vector<char> storage;  // maxLength + 1 bytes for the text, then the guard bytes
+    char* zone;     // GuardBytes, maxLength + 1 bytes for the text, GuardBytes (VirtualAlloc'd)
+    size_t length;  // maxLength + 1
 };
 
 struct InstalledFace {

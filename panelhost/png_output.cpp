@@ -19,10 +19,17 @@ struct Released {
     T* operator->() const { return pointer; }
 };
 
-std::string Hresult(const char* what, HRESULT result) {
-    char text[96];
-    wsprintfA(text, "%s failed (HRESULT 0x%08lX)", what, static_cast<unsigned long>(result));
-    return text;
+// What failed, in words: the system's text for the result where it has one, and the code.
+std::string Hresult(const std::string& what, HRESULT result) {
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(result), 0,
+                   text, sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+    if (reason.empty()) reason = "the system gives no reason";
+    char code[32];
+    wsprintfA(code, " (HRESULT 0x%08lX)", static_cast<unsigned long>(result));
+    return what + " failed: " + reason + code;
 }
 
 }  // namespace
@@ -52,21 +59,21 @@ bool WritePng(const std::string& path, const Image& image, int scale, std::strin
     if (FAILED(result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                          IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))))
         return *error = Hresult("creating the WIC imaging factory", result), false;
-    if (FAILED(result = factory->CreateStream(&stream))) return *error = Hresult("CreateStream", result), false;
+    if (FAILED(result = factory->CreateStream(&stream))) return *error = Hresult("creating a WIC stream", result), false;
     if (FAILED(result = stream->InitializeFromFilename(widePath.data(), GENERIC_WRITE)))
-        return *error = Hresult(("opening '" + path + "' for writing").c_str(), result), false;
+        return *error = Hresult("opening '" + path + "' for writing", result), false;
     if (FAILED(result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)))
         return *error = Hresult("creating the PNG encoder", result), false;
     if (FAILED(result = encoder->Initialize(stream.pointer, WICBitmapEncoderNoCache)))
         return *error = Hresult("starting the PNG encoder", result), false;
-    if (FAILED(result = encoder->CreateNewFrame(&frame, nullptr))) return *error = Hresult("CreateNewFrame", result), false;
+    if (FAILED(result = encoder->CreateNewFrame(&frame, nullptr))) return *error = Hresult("adding a frame to the PNG", result), false;
     if (FAILED(result = frame->Initialize(nullptr))) return *error = Hresult("starting the PNG frame", result), false;
-    if (FAILED(result = frame->SetSize(width, height))) return *error = Hresult("SetSize", result), false;
-    if (FAILED(result = frame->SetPixelFormat(&format))) return *error = Hresult("SetPixelFormat", result), false;
+    if (FAILED(result = frame->SetSize(width, height))) return *error = Hresult("setting the PNG frame's size", result), false;
+    if (FAILED(result = frame->SetPixelFormat(&format))) return *error = Hresult("setting the PNG frame's pixel format", result), false;
     if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
         return *error = "the PNG encoder does not take 24-bit pixels", false;
     if (FAILED(result = frame->WritePixels(height, stride, static_cast<UINT>(rows.size()), rows.data())))
-        return *error = Hresult("WritePixels", result), false;
+        return *error = Hresult("writing the PNG frame's pixels", result), false;
     if (FAILED(result = frame->Commit())) return *error = Hresult("committing the PNG frame", result), false;
     if (FAILED(result = encoder->Commit())) return *error = Hresult("committing the PNG file", result), false;
     return true;

@@ -10,6 +10,7 @@
 
 #include "panelhost/face_drawing.h"
 #include "panelhost/failure.h"
+#include "panelhost/gauge_call.h"
 #include "panelhost/gauge_module.h"
 #include "panelhost/hit_test.h"
 #include "panelhost/host_state.h"
@@ -31,11 +32,21 @@ std::string Format(const char* format, double a, double b = 0) {
     return text;
 }
 
-void PanelCycle(const GaugeModule& module) {
-    if (module.gauge->update) module.gauge->update();
-    if (module.gauge->generate) module.gauge->generate(0);
-    if (module.gauge->draw) module.gauge->draw();
+// The gauge's routines, each called as one guarded call into the gauge.
+uint32_t Call(const char* routine, GaugeRoutine call) {
+    return CallGauge(std::string("the gauge's ") + routine + " routine", GaugeCallKind::Routine, call);
+}
+
+void Draw(const GaugeModule& module) {
+    if (module.gauge->draw) Call("draw", module.gauge->draw);
     else Host().frame = DrawFace(Host().face);
+}
+
+void PanelCycle(const GaugeModule& module) {
+    if (module.gauge->update) Call("update", module.gauge->update);
+    if (module.gauge->generate)
+        CallGauge("the gauge's generate routine", GaugeCallKind::Routine, [&] { return module.gauge->generate(0); });
+    Draw(module);
 }
 
 std::string Click(const Command& command) {
@@ -48,14 +59,15 @@ std::string Click(const Command& command) {
     if (spot->routine == nullptr) return note + " without a routine";
     const int eventsBefore = Host().mouseEvents;
     uint32_t result = 0;
-    for (int i = 0; i < command.count; ++i) result = spot->routine(0, LeftClickEvent);
+    const std::string routine = "the mouse routine of the hot spot at " + std::to_string(spot->x) + "," + std::to_string(spot->y);
+    for (int i = 0; i < command.count; ++i)
+        result = CallGauge(routine, GaugeCallKind::MouseRoutine, [&] { return spot->routine(0, LeftClickEvent); });
     return note + ", routine called " + std::to_string(command.count) + (command.count == 1 ? " time" : " times") +
            ", returned " + std::to_string(result) + ", mouse events " + std::to_string(Host().mouseEvents - eventsBefore);
 }
 
 std::string Snapshot(const GaugeModule& module, const Command& command) {
-    if (module.gauge->draw) module.gauge->draw();
-    else Host().frame = DrawFace(Host().face);
+    Draw(module);
     std::string error;
     const std::string one = command.path + ".png", four = command.path + "-4x.png";
     if (!WritePng(one, Host().frame, 1, &error) || !WritePng(four, Host().frame, 4, &error))
@@ -92,6 +104,8 @@ std::string Execute(const GaugeModule& module, const Command& command) {
 }  // namespace
 
 int RunSession(const SessionPlan& plan) {
+    GuardGaugeCalls(plan.watchdogSeconds);
+    SetSessionStep("step 0, load " + plan.gaugePath);
     GaugeModule module = LoadGaugeModule(plan.gaugePath);
     HostState& host = Host();
     host.library = module.library;
@@ -99,24 +113,26 @@ int RunSession(const SessionPlan& plan) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     module.importTable->panelServices = ServiceTable();
-    module.linkage->startup();
-    module.gauge->install(0);
+    CallGauge("the module's start-up routine", GaugeCallKind::Routine, [&] { module.linkage->startup(); return 0; });
+    CallGauge("the gauge's install routine", GaugeCallKind::Routine, [&] { return module.gauge->install(0); });
     if (!host.faceInstalled) Fail(ContractBroken, "the gauge's install routine did not install its element list");
-    if (module.gauge->query) module.gauge->query();
-    if (module.gauge->initialize) module.gauge->initialize();
+    if (module.gauge->query) Call("query", module.gauge->query);
+    if (module.gauge->initialize) Call("initialize", module.gauge->initialize);
     PrintReadout(0, "load " + plan.gaugePath, std::string("started and installed") +
                                                   (host.mouseMapRegistered ? ", mouse map registered" : ", no mouse map"));
 
     int step = 1;
     for (const Command& command : plan.commands) {
+        SetSessionStep("step " + std::to_string(step) + ", " + command.text);
         std::string note = Execute(module, command);
         PrintReadout(step++, command.text, note);
     }
 
-    module.gauge->kill();
+    SetSessionStep("step " + std::to_string(step) + ", unload");
+    Call("kill", module.gauge->kill);
     if (host.faceInstalled) Fail(ContractBroken, "the gauge's kill routine left its element list installed");
     if (host.mouseMapRegistered) Fail(ContractBroken, "the gauge's kill routine left its mouse map registered");
-    module.linkage->shutdown();
+    CallGauge("the module's shutdown routine", GaugeCallKind::Routine, [&] { module.linkage->shutdown(); return 0; });
     UnloadGaugeModule(module);
     CoUninitialize();
     std::printf("[%d] unload: killed, shut down and freed\n", step);

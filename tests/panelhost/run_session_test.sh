@@ -3,7 +3,7 @@
 # Usage: run_session_test.sh path/to/panelhost.exe path/to/quorin.gau
 # Reads: the two programs and session.txt. Writes: a temporary folder with session.out, the
 # PNG snapshots and session.err; kept and named when a check fails. Wine is started through
-# tools/wine-run.sh, or the command in PANELHOST_RUNNER.
+# tools/wine-run.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -12,12 +12,8 @@ cp "$1" "$work/panelhost.exe"
 cp "$2" "$work/quorin.gau"
 cp "$here/session.txt" "$work/session.txt"
 cd "$work"
-case "$(uname -s)" in
-    MINGW*|MSYS*|CYGWIN*) run=() ;;
-    *) read -r -a run <<<"${PANELHOST_RUNNER:-$root/tools/wine-run.sh}" ;;
-esac
 status=0
-"${run[@]}" ./panelhost.exe quorin.gau --script session.txt >session.out 2>session.err || status=$?
+"$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script session.txt >session.out 2>session.err || status=$?
 if [ "$status" -ne 0 ]; then
     echo "panelhost exited with status $status; its output is in $work" >&2
     tail -n 20 session.out; grep -v "qemu: uncaught target signal" session.err >&2 || true

@@ -1,0 +1,123 @@
+// A deliberately broken gauge for the panel host's tests: a background, one text element and one
+// hot spot over the whole face, which misbehaves in the way BROKEN_GAUGE names (read at start-up):
+//   none                  behaves
+//   fault-in-install      writes through a null pointer in its install routine
+//   fault-in-callback     ... in its text callback
+//   fault-in-mouse        ... in its mouse routine
+//   call-slot             its install routine calls the host service slot BROKEN_SLOT
+//   kill-in-callback      its text callback calls slot 31 (kill the element list)
+//   update-in-callback    its text callback calls slot 27 (update the element list)
+//   write-before          its text callback writes the byte before its text buffer
+//   write-after           ... a byte 9 past the end of its 8 characters
+//   overrun               ... 300 bytes past the end of its text
+//   no-end-record         installs a mouse map, outside its image, that has no end record
+//   hang                  its text callback never returns
+// Reads: BROKEN_GAUGE, BROKEN_SLOT. Writes: its own records, and whatever its mode says.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "face/element_records.h"
+#include "module/gauge_records.h"
+
+namespace {
+
+char Mode[32] = "none";
+long Slot = 0;
+
+bool Is(const char* mode) { return std::strcmp(Mode, mode) == 0; }
+
+void WriteThroughNull() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
+template <typename... Arguments>
+uint32_t CallSlot(long slot, Arguments... arguments) {
+    using Service = uint32_t(__stdcall*)(Arguments...);
+    return reinterpret_cast<Service>(ImportTable.panelServices[slot])(arguments...);
+}
+
+double __stdcall TextCallback(uint32_t, uint32_t);
+uint32_t __stdcall ClickRoutine(uint32_t, uint32_t);
+
+extern ElementHeader* Children[2];
+extern BackgroundElementRecord Background;
+extern GaugeHeaderRecord Gauge;
+
+TextElementRecord Text = {
+    {TextElement, -1, 10, 10, {}, 0, 0, &Gauge, 0, nullptr, 0, 0, {}},
+    {{0, {}, 0.0, {}}, {0, {}, 0.0, {}}, {0, {}, 0.0, {}}},
+    {}, TextCallback, nullptr, 0, 100, 16, {},
+    0x0000FF00, 0, 0, {}, "Courier New", 400, 1, 0x25, 8, {},
+};
+ElementHeader* Children[2] = {&Text.header, nullptr};
+BackgroundElementRecord Background = {{StaticBitmapElement, 0x1000, 0, 0, {}, 0, 0, &Gauge, 0, Children, 0, 0, {}}, nullptr, {}};
+ElementHeader* ElementList[2] = {&Background.header, nullptr};
+
+MouseRect MouseMap[4] = {
+    {MouseGroupOpen, 0, 0, 125, 109, -1, 0, 0, 0, nullptr, 0},
+    {MouseHotSpot, 0, 0, 125, 109, 5, 0, 0x20000000, 0, ClickRoutine, 0},
+    {MouseGroupClose, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+};
+
+// A page of hot spots with no end record, outside the image.
+MouseRect* MapWithoutEnd() {
+    auto* page = static_cast<MouseRect*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    for (size_t i = 0; i < 4096 / sizeof(MouseRect); ++i) page[i] = MouseMap[1];
+    return page;
+}
+
+double __stdcall TextCallback(uint32_t, uint32_t) {
+    char* text = Text.textBuffer;
+    std::strcpy(text, "BROKEN");
+    if (Is("fault-in-callback")) WriteThroughNull();
+    if (Is("kill-in-callback")) CallSlot(31, ElementList[0]);
+    if (Is("update-in-callback")) CallSlot(27, ElementList[0]);
+    if (Is("write-before")) text[-1] = 'x';
+    if (Is("write-after")) text[8 + 9] = 'x';
+    if (Is("overrun")) std::memset(text, 'x', 8 + 300);
+    if (Is("hang"))
+        for (volatile int forever = 1; forever;) {
+        }
+    return 0;
+}
+
+uint32_t __stdcall ClickRoutine(uint32_t, uint32_t) {
+    CallSlot(36, 0x10000u, 0u);
+    if (Is("fault-in-mouse")) WriteThroughNull();
+    return 0;
+}
+
+void __stdcall Startup() {
+    GetEnvironmentVariableA("BROKEN_GAUGE", Mode, sizeof Mode);
+    char slot[16] = "";
+    GetEnvironmentVariableA("BROKEN_SLOT", slot, sizeof slot);
+    Slot = std::strtol(slot, nullptr, 10);
+}
+void __stdcall Shutdown() {}
+
+uint32_t __stdcall Install(uint32_t argument) {
+    CallSlot(25, ElementList[0], argument);
+    if (Is("fault-in-install")) WriteThroughNull();
+    if (Is("call-slot")) CallSlot(Slot, ElementList[0]);
+    MouseRect* map = Is("no-end-record") ? MapWithoutEnd() : MouseMap;
+    CallSlot(32, map, &Gauge, &Background.imageRecord->width);
+    return CallSlot(33, map, &Gauge);
+}
+uint32_t __stdcall Update() { return CallSlot(27, ElementList[0]); }
+uint32_t __stdcall Kill() {
+    CallSlot(34, MouseMap, &Gauge);
+    return CallSlot(31, ElementList[0]);
+}
+
+GaugeHeaderRecord Gauge = {610, "broken", ElementList, nullptr, Install, nullptr, Update, nullptr, nullptr, Kill, 0, 100, {}};
+
+}  // namespace
+
+extern "C" {
+LinkageRecord Linkage = {0x13, Startup, Shutdown, {0, 0, 0}, {&Gauge, nullptr}};
+ImportTableRecord ImportTable = {0x0F, nullptr, 0, 0};
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The panel host against broken gauges and awkward input: each case runs one session under Wine
+# and checks its exit code and what it says (stderr for errors, stdout for sessions that pass).
+# Usage: run_broken_gauge_tests.sh panelhost.exe broken_gauge.gau quorin.gau
+# Reads: the three programs. Writes: a temporary folder, kept and named when a case fails; a line
+# a case and a closing "N passed, N failed".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/panelhost-broken.XXXXXX")
+mkdir -p "$work/program" "$work/elsewhere"
+cp "$1" "$work/program/panelhost.exe"
+cp "$2" "$work/program/broken.gau"
+cp "$3" "$work/program/quorin.gau"
+cp "$3" "$work/elsewhere/quorin.gau"
+cp "$2" "$work/elsewhere/broken.gau"
+printf 'not a library\n' >"$work/program/notagauge.gau"
+printf '\xEF\xBB\xBFrefresh\n' >"$work/program/bom-script.txt"
+
+# One Wine server for the whole series; its services write to the cases' files, not to CTest.
+export WINE_RUN_KEEP_SERVER=1
+trap '"$root/tools/wine-run.sh" --stop' EXIT
+passed=0 failed=0
+
+# case NAME EXIT PATTERN MODE [ARGUMENT...]: runs panelhost.exe from program/ with BROKEN_GAUGE=MODE;
+# PATTERN (extended regex) must match its stderr, or its stdout when EXIT is 0.
+case_() {
+    local name=$1 exit=$2 pattern=$3 mode=$4
+    shift 4
+    local out="$work/$name.out" err="$work/$name.err" status=0
+    (cd "$work/program" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
+        "$root/tools/wine-run.sh" ./panelhost.exe "$@" >"$out" 2>"$err" </dev/null) || status=$?
+    local said=$err
+    [ "$exit" -eq 0 ] && said=$out
+    if [ "$status" -eq "$exit" ] && grep -Eq -- "$pattern" "$said"; then
+        echo "ok: $name (exit $status)"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name: exit $status (expected $exit), looked for /$pattern/ in:"
+        sed 's/^/    /' "$said" | grep -v "qemu: uncaught target signal" | tail -n 8
+        failed=$((failed + 1))
+    fi
+}
+
+case_ behaves 0 '"BROKEN"' none broken.gau refresh click 5,5 refresh
+case_ fault-in-install 6 "access violation at address 0x[0-9A-F]{8} in the gauge's install routine, step 0.*writing 0x00000000" fault-in-install broken.gau
+case_ fault-in-callback 6 "access violation .* in the callback of element 1, step 1, refresh" fault-in-callback broken.gau refresh
+case_ fault-in-mouse-routine 6 "access violation .* in the mouse routine of the hot spot at 0,0, step 1, click 5,5" fault-in-mouse broken.gau click 5,5
+BROKEN_SLOT=30 case_ slot-30 4 "unexpected call of host service slot 30," call-slot broken.gau
+BROKEN_SLOT=100 case_ slot-100 4 "unexpected call of host service slot 100," call-slot broken.gau
+BROKEN_SLOT=5000 case_ slot-5000 4 "unexpected call of host service slot 5000," call-slot broken.gau
+BROKEN_SLOT=-2 case_ slot-minus-2 4 "unexpected call of host service slot -2," call-slot broken.gau
+case_ kill-inside-callback 4 "slot 31 called from inside the callback of element 1; this host takes no such re-entrant call" kill-in-callback broken.gau refresh
+case_ update-inside-callback 4 "slot 27 called from inside the callback of element 1" update-in-callback broken.gau refresh
+case_ write-before-buffer 4 "the text buffer of element 1 \(8 characters and a terminator\) was written as far as 1 byte before its start" write-before broken.gau refresh
+case_ write-after-buffer 4 "was written as far as 9 bytes past its terminator" write-after broken.gau refresh
+case_ overrun-of-300 4 "was written as far as 256 bytes past its terminator" overrun broken.gau refresh
+case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
+case_ routine-never-returns 7 "the callback of element 1 has not returned after 2 seconds, step 1, refresh" hang broken.gau --watchdog 2 refresh
+# A bare name is the file in the current folder, not the one of that name beside the program.
+(cd "$work" && mv program/quorin.gau program/quorin-real.gau && cp program/broken.gau program/quorin.gau)
+(cd "$work/elsewhere" && BROKEN_GAUGE=none "$root/tools/wine-run.sh" ../program/panelhost.exe quorin.gau refresh \
+    >"$work/bare.out" 2>"$work/bare.err" </dev/null)
+if grep -q '"Campbell River"' "$work/bare.out"; then
+    echo "ok: bare name from another folder"; passed=$((passed + 1))
+else
+    echo "FAILED: bare name from another folder loaded another file:"; tail -n 8 "$work/bare.out"; failed=$((failed + 1))
+fi
+(cd "$work" && mv program/quorin-real.gau program/quorin.gau)
+case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)$" none notagauge.gau
+case_ script-with-byte-order-mark 0 "\[1\] refresh" none quorin.gau --script bom-script.txt
+case_ tiny-heading 0 "variable 0x56 = 0" none quorin.gau heading 1e-400
+case_ snapshot-named-png 0 "wrote x.png and x-4x.png" none quorin.gau snapshot x.png
+if [ -f "$work/program/x.png" ] && [ -f "$work/program/x-4x.png" ] && [ ! -e "$work/program/x.png.png" ]; then
+    echo "ok: snapshot x.png wrote x.png and x-4x.png"; passed=$((passed + 1))
+else
+    echo "FAILED: snapshot x.png wrote: $(cd "$work/program" && ls ./*.png 2>/dev/null | tr '\n' ' ')"; failed=$((failed + 1))
+fi
+case_ snapshot-into-no-folder 5 "cannot write the snapshot 'no/such/folder/x': opening '.*' for writing failed: .* \(HRESULT 0x[0-9A-F]{8}\)" none quorin.gau snapshot no/such/folder/x
+
+echo "$passed passed, $failed failed"
+if [ "$failed" -ne 0 ]; then
+    trap - EXIT
+    "$root/tools/wine-run.sh" --stop
+    echo "the sessions' output is kept in $work" >&2
+    exit 1
+fi
+rm -rf "$work"
