@@ -49,13 +49,15 @@ const char* ExceptionName(DWORD code) {
     }
 }
 
-// Writes the message without touching the heap, and ends the process.
+// Writes the message without touching the heap, and ends the process at once: from inside a fault
+// nothing of the gauge's (its detach routine) may run again.
 [[noreturn]] void Report(ExitCode code, const char* message) {
     std::fflush(stdout);
     char line[512];
     wsprintfA(line, "panelhost: error: %s\n", message);
     DWORD written;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, lstrlenA(line), &written, nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
     ExitProcess(static_cast<UINT>(code));
 }
 

@@ -28,10 +28,11 @@ long Slot = 0;
 
 bool Is(const char* mode) { return std::strcmp(Mode, mode) == 0; }
 
-void WriteThroughNull() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-}
+// A null pointer the compiler cannot see through (it would put a trap instruction in place of a
+// write through a null it can see).
+int* volatile Nowhere = nullptr;
+
+void WriteThroughNull() { *Nowhere = 1; }
 
 template <typename... Arguments>
 uint32_t CallSlot(long slot, Arguments... arguments) {

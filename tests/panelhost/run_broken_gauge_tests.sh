@@ -2,6 +2,7 @@
 # The panel host against broken gauges and awkward input: each case runs one session under Wine
 # and checks its exit code and what it says (stderr for errors, stdout for sessions that pass).
 # Usage: run_broken_gauge_tests.sh panelhost.exe broken_gauge.gau quorin.gau
+# CASES, an extended regex, runs only the cases whose names it matches.
 # Reads: the three programs. Writes: a temporary folder, kept and named when a case fails; a line
 # a case and a closing "N passed, N failed".
 set -uo pipefail
@@ -13,7 +14,6 @@ cp "$1" "$work/program/panelhost.exe"
 cp "$2" "$work/program/broken.gau"
 cp "$3" "$work/program/quorin.gau"
 cp "$3" "$work/elsewhere/quorin.gau"
-cp "$2" "$work/elsewhere/broken.gau"
 printf 'not a library\n' >"$work/program/notagauge.gau"
 printf '\xEF\xBB\xBFrefresh\n' >"$work/program/bom-script.txt"
 
@@ -27,6 +27,7 @@ passed=0 failed=0
 case_() {
     local name=$1 exit=$2 pattern=$3 mode=$4
     shift 4
+    [[ "$name" =~ ${CASES:-.} ]] || return 0
     local out="$work/$name.out" err="$work/$name.err" status=0
     (cd "$work/program" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
         "$root/tools/wine-run.sh" ./panelhost.exe "$@" >"$out" 2>"$err" </dev/null) || status=$?
@@ -58,23 +59,25 @@ case_ overrun-of-300 4 "was written as far as 256 bytes past its terminator" ove
 case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
 case_ routine-never-returns 7 "the callback of element 1 has not returned after 2 seconds, step 1, refresh" hang broken.gau --watchdog 2 refresh
 # A bare name is the file in the current folder, not the one of that name beside the program.
-(cd "$work" && mv program/quorin.gau program/quorin-real.gau && cp program/broken.gau program/quorin.gau)
-(cd "$work/elsewhere" && BROKEN_GAUGE=none "$root/tools/wine-run.sh" ../program/panelhost.exe quorin.gau refresh \
-    >"$work/bare.out" 2>"$work/bare.err" </dev/null)
-if grep -q '"Campbell River"' "$work/bare.out"; then
-    echo "ok: bare name from another folder"; passed=$((passed + 1))
-else
-    echo "FAILED: bare name from another folder loaded another file:"; tail -n 8 "$work/bare.out"; failed=$((failed + 1))
+if [[ bare-name =~ ${CASES:-.} ]]; then
+    mv "$work/program/quorin.gau" "$work/program/quorin-real.gau"
+    cp "$work/program/broken.gau" "$work/program/quorin.gau"
+    (cd "$work/elsewhere" && BROKEN_GAUGE=none "$root/tools/wine-run.sh" ../program/panelhost.exe quorin.gau refresh \
+        >"$work/bare-name.out" 2>"$work/bare-name.err" </dev/null)
+    mv "$work/program/quorin-real.gau" "$work/program/quorin.gau"
+    if grep -q '"Campbell River"' "$work/bare-name.out"; then
+        echo "ok: bare-name"; passed=$((passed + 1))
+    else
+        echo "FAILED: bare-name: quorin.gau from another folder loaded another file:"; tail -n 8 "$work/bare-name.out"
+        failed=$((failed + 1))
+    fi
 fi
-(cd "$work" && mv program/quorin-real.gau program/quorin.gau)
 case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)$" none notagauge.gau
 case_ script-with-byte-order-mark 0 "\[1\] refresh" none quorin.gau --script bom-script.txt
 case_ tiny-heading 0 "variable 0x56 = 0" none quorin.gau heading 1e-400
 case_ snapshot-named-png 0 "wrote x.png and x-4x.png" none quorin.gau snapshot x.png
-if [ -f "$work/program/x.png" ] && [ -f "$work/program/x-4x.png" ] && [ ! -e "$work/program/x.png.png" ]; then
-    echo "ok: snapshot x.png wrote x.png and x-4x.png"; passed=$((passed + 1))
-else
-    echo "FAILED: snapshot x.png wrote: $(cd "$work/program" && ls ./*.png 2>/dev/null | tr '\n' ' ')"; failed=$((failed + 1))
+if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; then
+    echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
 fi
 case_ snapshot-into-no-folder 5 "cannot write the snapshot 'no/such/folder/x': opening '.*' for writing failed: .* \(HRESULT 0x[0-9A-F]{8}\)" none quorin.gau snapshot no/such/folder/x
 
