@@ -1,6 +1,5 @@
 // The group lists of the sixteen regions, as the StateCountryTable rows inside each region give
 // them (tests/group_start_table_test.cpp checks that they still do).
-// Reads: nothing. Writes: nothing; constant module data read by PreviousGroup and NextGroup.
 #include "controls/group_start_table.h"
 
 constinit const GroupList GroupStartTable[RegionCount] = {

@@ -10,7 +10,7 @@
 #include "face/face.h"
 #include "host/fpu_control.h"
 #include "host/system_format.h"
-#include "module/truncate.h"
+#include "host/truncate.h"
 
 namespace {
 

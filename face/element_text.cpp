@@ -1,5 +1,4 @@
 // Bounded writes into the host's text buffers.
-// Reads: the element's maxLength. Writes: at most maxLength characters and a terminator.
 #include "face/element_text.h"
 
 void WriteElementText(TextElementRecord& element, const char* text) {

@@ -5,6 +5,9 @@
 
 inline constexpr int MouseRectCount = 14;
 
+// The gauge header every element points back to (module/gauge_records.h defines it).
+extern GaugeHeaderRecord GaugeHeader;
+
 extern BackgroundElementRecord BackgroundElement;
 extern BearingSpriteRecord BearingSprite;
 extern TextElementRecord AirportNameText;

@@ -3,7 +3,6 @@
 // Reads: nothing. Writes: nothing; the host fills its own words, the callbacks the hidden bits.
 #include "database/label_callbacks.h"
 #include "face/face.h"
-#include "module/gauge_records.h"
 #include "navigation/navigation.h"
 
 namespace {

@@ -1,8 +1,5 @@
 // Calls into the host's panel services.
-// Reads: ImportTable's service address, loaded afresh at every call (the host may replace the table).
-// Writes: nothing; each call hands back the service's 32-bit result.
 #include "host/host_services.h"
-#include "module/gauge_records.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The host's panel services, called by slot number through the table whose address the host
-// writes into ImportTable. Reads: ImportTable's service address, afresh at every call.
-// Writes: nothing of its own; each call returns the service's 32-bit result.
+// writes into ImportTable, the exported record that asks for it. Reads: ImportTable's service
+// address, afresh at every call. Writes: nothing of its own; each call returns the service's
+// 32-bit result.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "host/module_var.h"
 
@@ -11,6 +13,23 @@ struct MouseRect;
 
 // A slot of the host's table: the address of a __stdcall routine whose arguments depend on the slot.
 using HostServiceSlot = void*;
+
+struct ImportTableRecord {
+    uint32_t panelServicesId;           // 0x0F: the table the module asks for
+    HostServiceSlot* panelServices;     // written by the host before any gauge routine runs
+    uint32_t endId;                     // 0
+    uint32_t endAddress;
+};
+#if INTPTR_MAX == INT32_MAX  // the host's layout, with 32-bit addresses
+static_assert(offsetof(ImportTableRecord, panelServices) == 4);
+static_assert(offsetof(ImportTableRecord, endId) == 8);
+static_assert(sizeof(ImportTableRecord) == 16);
+#endif
+
+inline constexpr uint32_t PanelServicesId = 0x0F;
+
+// Exported under this name (module/quorin.def); defined with the module's other records.
+extern "C" ImportTableRecord ImportTable;
 
 enum HostServiceNumber : int {
     QueryElementsSlot = 24,         // (root)

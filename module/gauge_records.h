@@ -1,6 +1,6 @@
-// The records through which the host finds the module: Linkage, ImportTable and the one
-// GaugeHeader, with the gauge routines they name. Reads: nothing. Writes: nothing; the host
-// writes the service address into ImportTable and owns the last ten words of GaugeHeader.
+// The records through which the host finds the module: Linkage and the one GaugeHeader, with the
+// gauge routines they name (ImportTable, the other exported record, is host/host_services.h's).
+// Reads: nothing. Writes: nothing; the host owns the last ten words of GaugeHeader.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -57,26 +57,10 @@ static_assert(offsetof(LinkageRecord, gauges) == 24);
 static_assert(sizeof(LinkageRecord) == 32);
 #endif
 
-struct ImportTableRecord {
-    uint32_t panelServicesId;           // 0x0F: the table the module asks for
-    HostServiceSlot* panelServices;     // written by the host before any gauge routine runs
-    uint32_t endId;                     // 0
-    uint32_t endAddress;
-};
-#if INTPTR_MAX == INT32_MAX  // the host's layout, with 32-bit addresses
-static_assert(offsetof(ImportTableRecord, panelServices) == 4);
-static_assert(offsetof(ImportTableRecord, endId) == 8);
-static_assert(sizeof(ImportTableRecord) == 16);
-#endif
-
 inline constexpr int32_t GaugeHeaderVersion = 610;
 inline constexpr uint32_t GaugeModuleKind = 0x13;
-inline constexpr uint32_t PanelServicesId = 0x0F;
 
-extern "C" {
-extern LinkageRecord Linkage;
-extern ImportTableRecord ImportTable;
-}
+extern "C" LinkageRecord Linkage;
 extern GaugeHeaderRecord GaugeHeader;
 
 // The library's entry routine: module handle, reason, reserved; 1 is success.

@@ -8,7 +8,7 @@
 #include "face/face.h"
 #include "host/host_services.h"
 #include "host/fpu_control.h"
-#include "module/truncate.h"
+#include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
 

@@ -1,10 +1,9 @@
 // The distance from a waypoint offset and its readout text.
-// Reads: the offset or distance handed in. Writes: the text element's buffer, cut to its length.
 #include "navigation/distance_text.h"
 
 #include "face/element_text.h"
 #include "host/system_format.h"
-#include "module/truncate.h"
+#include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // no maths library: the static ones of the cross compiler hold instructions later than the 486, and
 // run at whatever precision the host left set. Where the build computes with SSE (the native tests)
 // the C library's functions serve.
-// Reads and writes: only the x87 registers, under the caller's control word (the module's own).
 #include "navigation/ieee_arithmetic.h"
 
 #include <cmath>

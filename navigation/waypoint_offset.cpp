@@ -6,7 +6,7 @@
 // the same to the last bit on every machine that rounds as IEEE says. On the x87 that takes the
 // module's control word, which the callbacks set (host/fpu_control.h), and Single's store.
 #include "database/waypoint_database.h"
-#include "module/truncate.h"
+#include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
 

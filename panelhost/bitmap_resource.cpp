@@ -1,6 +1,6 @@
 // Reads a bitmap resource (a packed DIB) and lets GDI convert it to 32-bit pixels, by drawing it
 // with StretchDIBits into a 32-bit DIB section, so any bit depth and palette it uses is handled
-// by the system. Reads: the resource. Writes: the Image.
+// by the system.
 #include "panelhost/bitmap_resource.h"
 
 #include <cstring>

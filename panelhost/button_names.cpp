@@ -1,5 +1,4 @@
 // A click point in the middle of each hot spot of the quorin face's button row.
-// Reads: nothing but the table. Writes: nothing.
 #include "panelhost/button_names.h"
 
 namespace {

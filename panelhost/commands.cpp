@@ -1,6 +1,5 @@
 // Turns the words of the command line and of script files into the session's steps, checking
-// every word before the gauge is loaded. Reads: argv, script files. Writes: a SessionPlan, or
-// ends the program with a message naming the bad word.
+// every word before the gauge is loaded.
 #include "panelhost/commands.h"
 
 #include <cctype>

@@ -1,6 +1,4 @@
 // Installs, refreshes and kills the gauge's element tree as the simulator's panel would.
-// Reads: element records, bitmap resources, Host().variables. Writes: Host().face; the records'
-// text buffers, image records and source variables; ends the program on a buffer overrun.
 #include "panelhost/element_tree.h"
 
 #include <windows.h>

@@ -1,5 +1,4 @@
 // Walks the element tree from the root and draws each visible element onto one canvas.
-// Reads: the installed face (bitmaps, sprite values) and the element records. Writes: an Image.
 #include "panelhost/face_drawing.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // Reports a fatal error and ends the process at once, also from inside a gauge callback.
-// Reads: the message. Writes: stderr, then exits with the given code.
 #include "panelhost/failure.h"
 
 #include <windows.h>

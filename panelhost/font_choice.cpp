@@ -1,7 +1,6 @@
 // Picks the drawing font as the panel does: asks GDI for the record's face; a face such as
 // "Courier New Bold" is read as family "Courier New" in bold; if GDI gives an unrelated font,
 // "Liberation Mono" (metric-compatible with Courier New) stands in.
-// Reads: the fonts GDI offers. Writes: the font cache; notes on stderr.
 #include "panelhost/font_choice.h"
 
 #include <cstdio>

@@ -1,6 +1,4 @@
 // Loads a gauge DLL with LoadLibraryA and checks the records it exports before anything is called.
-// Reads: the file at the given path, its Linkage, ImportTable and gauge header. Writes: nothing
-// into the module (the service table address is written by the session).
 #include "panelhost/gauge_module.h"
 
 #include "panelhost/failure.h"

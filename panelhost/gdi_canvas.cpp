@@ -1,5 +1,4 @@
 // Creates and frees the memory DC and DIB section of a GdiCanvas, and copies its pixels out.
-// Reads: the start Image. Writes: the canvas; ends the program if GDI cannot make one.
 #include "panelhost/gdi_canvas.h"
 
 #include <cstring>

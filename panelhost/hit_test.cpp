@@ -1,6 +1,5 @@
 // Walks the mouse map's records up to the end record and tests each hot spot's rectangle and
-// event mask; group records only bracket the hot spots. Reads: the list, and the gauge's image
-// bounds from its PE header. Writes: nothing.
+// event mask; group records only bracket the hot spots.
 #include "panelhost/hit_test.h"
 
 #include <string>

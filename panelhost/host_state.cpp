@@ -1,5 +1,4 @@
 // The host's one state record, shared by the service routines the gauge calls back into.
-// Reads: nothing. Writes: nothing by itself.
 #include "panelhost/host_state.h"
 
 HostState& Host() {

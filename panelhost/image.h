@@ -1,5 +1,4 @@
 // A picture in memory: rows from the top, one 32-bit pixel 0x00RRGGBB each (GDI's 32-bit layout).
-// Reads: nothing. Writes: nothing.
 #pragma once
 #include <cstdint>
 #include <vector>

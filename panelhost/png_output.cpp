@@ -1,5 +1,4 @@
 // PNG encoding with WIC: a 24-bit blue-green-red frame written to a file stream.
-// Reads: the Image. Writes: the PNG file.
 #include "panelhost/png_output.h"
 
 #include <windows.h>

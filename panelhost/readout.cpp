@@ -1,6 +1,5 @@
 // Prints one step's readout block; the face's children are named by their place in the quorin
 // face's child list (needle, name, distance, region, number, state), others by number.
-// Reads: Host().face and the element records. Writes: stdout.
 #include "panelhost/readout.h"
 
 #include <cstdio>

@@ -3,7 +3,6 @@
 // inaccessible stretch of address space, and every slot it does not offer holds an address in a
 // trap zone: reading a slot far outside the table, or calling one the host does not offer,
 // faults at an address that names the slot (SlotOfTrapAddress).
-// Reads: the records the gauge passes. Writes: Host(), and the records as each service says.
 #include "panelhost/service_table.h"
 
 #include <windows.h>

@@ -1,6 +1,5 @@
 // The lifecycle in the simulator's order: load, ImportTable and start-up, install, the steps
 // (position, heading, clicks, panel cycles, snapshots), kill, shutdown, unload.
-// Reads: the plan, the gauge module. Writes: Host() variables, readouts on stdout, PNG files.
 #include "panelhost/session.h"
 
 #include <windows.h>

@@ -1,7 +1,5 @@
 // The fake host's slot routines, each with the argument list and calling convention of the
 // service it stands in for, and the table that ImportTable points at while a fake is installed.
-// Reads: the installed fake's hook and variable values. Writes: the installed fake's call record,
-// BackgroundElement.imageRecord (slot 25), a fetched ModuleVar's value (slot 40).
 #include "tests/fake_host.h"
 
 #include "face/face.h"

@@ -1,5 +1,5 @@
-// Truncation of a real number toward zero to a 32-bit integer, defined for every input.
-// Reads: nothing. Writes: nothing.
+// Truncation of a real number toward zero to a 32-bit integer, defined for every input: the one
+// conversion every layer of the module uses.
 #pragma once
 #include <cstdint>
 
