@@ -12,12 +12,13 @@
 
 #include "face/element_records.h"
 #include "module/gauge_records.h"
+#include "host/position_units.h"
 
 namespace {
 
 // An aircraft at Seattle-Tacoma, heading 163 degrees, in the host's units.
 constexpr double AircraftLatitude = 5273031.0;
-constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * 281474976710656.0;
+constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * HostLongitudeTurn;
 constexpr double AircraftHeading = 163.0;
 constexpr int WaypointCount = 3775;
 constexpr int Rounds = 20;  // of all the waypoints, per run

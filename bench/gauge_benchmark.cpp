@@ -18,14 +18,14 @@
 #include "host/system_format.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
+#include "host/position_units.h"
 
 namespace {
 
 // An aircraft at Seattle-Tacoma, heading 163 degrees, in the host's units.
-constexpr double DegreesToLatitudeUnits = 3600.0 * 30.8695987654321;
-constexpr double TurnToLongitudeUnits = 281474976710656.0;  // 2^48
+constexpr double DegreesToLatitudeUnits = 3600.0 * MetresPerArcSecond;
 constexpr double AircraftLatitude = 5273031.0;               // 47.448 degrees north
-constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * TurnToLongitudeUnits;
+constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * HostLongitudeTurn;
 constexpr double AircraftHeading = 163.0;
 static_assert(AircraftLatitude / DegreesToLatitudeUnits > 47.44 &&
               AircraftLatitude / DegreesToLatitudeUnits < 47.46);

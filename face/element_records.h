@@ -85,6 +85,10 @@ struct TextElementRecord {
 
 enum MouseRecordKind : int32_t { MouseListEnd = 0, MouseGroupOpen = 1, MouseHotSpot = 2, MouseGroupClose = 3 };
 
+// The host's mouse events, as a hot spot's event mask names them.
+inline constexpr uint32_t LeftClickEvent = 0x20000000;
+inline constexpr uint32_t RepeatEvent = 0x00200000;  // the host's repeat while the button is held
+
 struct MouseRect {
     int32_t kind;
     int32_t x;                        // left, top edge (inclusive), face pixels

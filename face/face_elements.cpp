@@ -4,6 +4,7 @@
 #include "database/label_callbacks.h"
 #include "face/face.h"
 #include "navigation/navigation.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constinit ElementHeader* ChildElementList[7] = {
 };
 
 constinit BackgroundElementRecord BackgroundElement = {
-    Header(StaticBitmapElement, 0x1000, 0, 0, 0, 0, ChildElementList, 0), nullptr, {},
+    Header(StaticBitmapElement, BACKGROUND_BITMAP_ID, 0, 0, 0, 0, ChildElementList, 0), nullptr, {},
 };
 
 constinit ElementHeader* ElementListHead[2] = {&BackgroundElement.header, nullptr};
@@ -53,7 +54,7 @@ constinit ElementHeader* ElementListHead[2] = {&BackgroundElement.header, nullpt
 // The host turns the texture by the third slot's callback value times its scale, -1.0: a bearing
 // of 0 points the needle at the dial's top mark, 90 to the right.
 constinit BearingSpriteRecord BearingSprite = {
-    Header(SpriteElement, 0x3000, 6, 10, 28, 32, nullptr, SpriteDrawOptions),
+    Header(SpriteElement, NEEDLE_BITMAP_ID, 6, 10, 28, 32, nullptr, SpriteDrawOptions),
     {
         {Variable(0), nullptr, 0.0},
         {Variable(0), nullptr, 0.0},

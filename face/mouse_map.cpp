@@ -10,8 +10,8 @@ constexpr int32_t NoCursor = -1;
 constexpr int32_t ArrowUp = 1;      // forward hot spots
 constexpr int32_t ArrowDown = 2;    // backward hot spots
 constexpr int32_t Hand = 5;         // the power button
-constexpr uint32_t LeftClick = 0x20000000;
-constexpr uint32_t LeftClickOrRepeat = 0x20200000;  // the step buttons also answer the host's event 0x00200000
+constexpr uint32_t LeftClick = LeftClickEvent;
+constexpr uint32_t LeftClickOrRepeat = LeftClickEvent | RepeatEvent;  // the step buttons also answer the repeat
 
 constexpr MouseRect Record(MouseRecordKind kind, int32_t x = 0, int32_t y = 0, int32_t width = 0,
                            int32_t height = 0) {

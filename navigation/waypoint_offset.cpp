@@ -9,6 +9,7 @@
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -17,10 +18,8 @@ namespace {
 // precision they are stored in so that each step reads as it is defined.
 constexpr float WaypointArcSecondsPerMinute = 60.0f;
 constexpr double AircraftArcSecondsPerMinute = 60.0;
-constexpr double MetresPerArcSecond = 30.8695987654321;          // 40,007,000 m / 1,296,000
 constexpr double ArcSecondsPerHundredth = 0.6;                   // of an arc-minute
 constexpr double BinaryUnitsPerArcSecond = 3314.01797530864;     // 2^32 / 1,296,000
-constexpr double HostLongitudePerTableUnit = 65536.0;            // 2^48 against 2^32 to the turn
 constexpr float ZeroLongitude = 0.0f;
 constexpr float FullTurnHundredths = 2160000.0f;
 constexpr float HundredthsPerArcMinute = 100.0f;

@@ -13,9 +13,6 @@
 
 namespace {
 
-// A sprite's window bitmap lies three ids above its texture.
-constexpr int32_t SpriteWindowOffset = 3;
-
 void Collect(ElementHeader* element, std::vector<ElementHeader*>& elements, int depth) {
     if (depth > 16) Fail(ContractBroken, "the element tree is more than 16 levels deep");
     elements.push_back(element);

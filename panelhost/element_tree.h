@@ -12,6 +12,9 @@
 inline constexpr size_t GuardBytes = 256;
 inline constexpr char GuardByte = static_cast<char>(0xFD);
 
+// A sprite's window bitmap lies three ids above its texture.
+inline constexpr int32_t SpriteWindowOffset = 3;
+
 void InstallElements(ElementHeader* root);
 void RefreshElements();
 void KillElements();

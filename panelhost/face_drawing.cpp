@@ -1,9 +1,9 @@
 // Walks the element tree from the root and draws each visible element onto one canvas.
 #include "panelhost/face_drawing.h"
 
-namespace {
+#include "panelhost/element_tree.h"
 
-constexpr int32_t SpriteWindowOffset = 3;  // as in element_tree.cpp: window id = texture id + 3
+namespace {
 
 void DrawBitmap(GdiCanvas& canvas, const Image& bitmap, int left, int top) {
     for (int y = 0; y < bitmap.height; ++y)

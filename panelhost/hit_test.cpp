@@ -1,5 +1,5 @@
-// Walks the mouse map's records up to the end record and tests each hot spot's rectangle and
-// event mask; group records only bracket the hot spots.
+// The check that a mouse map ends inside the gauge's image, walking one record at a time and
+// reading none that lies outside it.
 #include "panelhost/hit_test.h"
 
 #include <string>
@@ -19,15 +19,4 @@ void CheckMouseMapEnds(const MouseRect* list) {
                                      " records read, the next would lie outside it)");
         if (reinterpret_cast<const MouseRect*>(record)->kind == MouseListEnd) return;
     }
-}
-
-const MouseRect* FindHotSpot(const MouseRect* list, int x, int y, uint32_t event) {
-    int records = 0;
-    for (const MouseRect* record = list; record->kind != MouseListEnd; ++record) {
-        if (++records > 10000) Fail(ContractBroken, "the mouse map has no end record within 10000 records");
-        if (record->kind != MouseHotSpot || (record->eventMask & event) == 0) continue;
-        if (x >= record->x && x < record->x + record->width && y >= record->y && y < record->y + record->height)
-            return record;
-    }
-    return nullptr;
 }

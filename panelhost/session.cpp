@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/module_var.h"
+#include "host/position_units.h"
 #include "panelhost/face_drawing.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_call.h"
@@ -18,12 +20,6 @@
 #include "panelhost/service_table.h"
 
 namespace {
-
-constexpr int32_t LatitudeVariable = 0x47;
-constexpr int32_t LongitudeVariable = 0x48;
-constexpr int32_t HeadingVariable = 0x56;
-constexpr double LatitudeUnitsPerArcSecond = 30.8695987654321;
-constexpr double LongitudeUnitsPerTurn = 281474976710656.0;  // 2^48
 
 std::string Format(const char* format, double a, double b = 0) {
     char text[128];
@@ -80,12 +76,12 @@ std::string Execute(const GaugeModule& module, const Command& command) {
     case CommandKind::Position: {
         double turns = command.second / 360.0;
         turns -= std::floor(turns);
-        variables[LatitudeVariable] = command.first * 3600.0 * LatitudeUnitsPerArcSecond;
-        variables[LongitudeVariable] = turns * LongitudeUnitsPerTurn;
-        return Format("variable 0x47 = %.3f, 0x48 = %.0f", variables[LatitudeVariable], variables[LongitudeVariable]);
+        variables[AircraftLatitudeVar] = command.first * 3600.0 * MetresPerArcSecond;
+        variables[AircraftLongitudeVar] = turns * HostLongitudeTurn;
+        return Format("variable 0x47 = %.3f, 0x48 = %.0f", variables[AircraftLatitudeVar], variables[AircraftLongitudeVar]);
     }
     case CommandKind::Heading:
-        variables[HeadingVariable] = command.first;
+        variables[AircraftHeadingVar] = command.first;
         return Format("variable 0x56 = %g", command.first);
     case CommandKind::Click:
         return Click(command);
@@ -108,7 +104,7 @@ int RunSession(const SessionPlan& plan) {
     GaugeModule module = LoadGaugeModule(plan.gaugePath);
     HostState& host = Host();
     host.library = module.library;
-    host.variables = {{LatitudeVariable, 0.0}, {LongitudeVariable, 0.0}, {HeadingVariable, 0.0}};
+    host.variables = {{AircraftLatitudeVar, 0.0}, {AircraftLongitudeVar, 0.0}, {AircraftHeadingVar, 0.0}};
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     module.importTable->panelServices = ServiceTable();

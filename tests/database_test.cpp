@@ -3,6 +3,7 @@
 // Writes: nothing; failures name the row or case with the expected and actual values.
 #include "database/waypoint_database.h"
 #include "tests/partition_reference.h"
+#include "host/position_units.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ constexpr int32_t LongitudeEastmost = 2116908186;
 
 constexpr double Pi = 3.14159265358979323846;
 
-double LatitudeDegrees(int32_t value) { return value / 30.8695987654321 / 3600.0; }
-double LongitudeDegrees(int32_t value) { return value * 360.0 / 4294967296.0; }
+double LatitudeDegrees(int32_t value) { return value / MetresPerArcSecond / 3600.0; }
+double LongitudeDegrees(int32_t value) { return value * 360.0 / TableLongitudeTurn; }
 
 std::string Name(int i) { return std::string(WaypointNameTable[i]); }
 

@@ -17,6 +17,7 @@
 #include "navigation/navigation.h"
 #include "tests/navigation_positions.h"
 #include "tests/selection_state.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(DistanceCallbackTest, TextsAroundTheWaypointAtTheOrigin) {
 TEST_F(DistanceCallbackTest, ZeroAtEveryWaypointsOwnPosition) {
     for (int row = 0; row < WaypointCount; ++row) {
         WaypointIndex = row;
-        const double longitude = LongitudeTable[row] * 65536.0;
+        const double longitude = LongitudeTable[row] * HostLongitudePerTableUnit;
         // The host's longitude from 0 up to a full turn, and centred on 0: the same distance.
         const double eastward = longitude < 0 ? longitude + HostLongitudeTurn : longitude;
         ASSERT_EQ(Show(LatitudeTable[row], eastward), "  0.0 NM") << "row " << row << ", eastward longitude";

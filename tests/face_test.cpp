@@ -14,7 +14,8 @@
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "tests/face_bitmap_checks.h"
-#include "tests/hit_test.h"
+#include "panelhost/hit_test.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(FaceTree, RootAndChildrenInDrawingOrder) {
     EXPECT_EQ(ElementListHead[1], nullptr);
     const ElementHeader& root = *ElementListHead[0];
     EXPECT_EQ(root.elementType, StaticBitmapElement);
-    EXPECT_EQ(root.bitmapResourceId, 0x1000);
+    EXPECT_EQ(root.bitmapResourceId, BACKGROUND_BITMAP_ID);
     EXPECT_EQ(root.flags, 0u);
     ASSERT_EQ(root.childList, ChildElementList);
     const ElementHeader* expected[] = {&BearingSprite.header, &AirportNameText.header, &DistanceText.header,
@@ -41,7 +42,7 @@ TEST(FaceTree, RootAndChildrenInDrawingOrder) {
 TEST(FaceTree, BearingSprite) {
     const ElementHeader& header = BearingSprite.header;
     EXPECT_EQ(header.elementType, SpriteElement);
-    EXPECT_EQ(header.bitmapResourceId, 0x3000);
+    EXPECT_EQ(header.bitmapResourceId, NEEDLE_BITMAP_ID);
     EXPECT_EQ(header.x, 6);
     EXPECT_EQ(header.y, 10);
     EXPECT_EQ(header.offsetX, 28);

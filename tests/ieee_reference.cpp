@@ -1,6 +1,7 @@
 // The reference arithmetic of tests/ieee_reference.h, step by step as the distance readout and
 // the bearing needle define it.
 #include "tests/ieee_reference.h"
+#include "host/position_units.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,10 +21,10 @@ ReferenceOffset ReferenceWaypointOffset(int32_t waypointLatitude, int32_t waypoi
                                         double aircraftLatitude, double aircraftLongitude) {
     float wLatitude = static_cast<float>(waypointLatitude);
     float wLongitude = static_cast<float>(waypointLongitude);
-    wLatitude = static_cast<float>(double{wLatitude} / 60.0f / 30.8695987654321);
-    const float aLatitude = static_cast<float>(aircraftLatitude / 60.0 / 30.8695987654321);
+    wLatitude = static_cast<float>(double{wLatitude} / 60.0f / MetresPerArcSecond);
+    const float aLatitude = static_cast<float>(aircraftLatitude / 60.0 / MetresPerArcSecond);
     wLongitude = static_cast<float>(double{wLongitude} / 0.6 / 3314.01797530864);
-    float aLongitude = static_cast<float>(aircraftLongitude / 65536.0 / 0.6 / 3314.01797530864);
+    float aLongitude = static_cast<float>(aircraftLongitude / HostLongitudePerTableUnit / 0.6 / 3314.01797530864);
     const float wCosine = static_cast<float>(std::cos(double{wLatitude} / 60.0f * 0.0174532925f));
     if (wLongitude < 0.0f) wLongitude = static_cast<float>(double{wLongitude} + 2160000.0f);
     wLongitude = static_cast<float>(double{wLongitude} / 100.0f);

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-inline constexpr double MetresPerArcSecond = 30.8695987654321;
-inline constexpr double HostLongitudeTurn = 281474976710656.0;  // 2^48
-inline constexpr double TableLongitudeTurn = 4294967296.0;      // 2^32
+#include "host/position_units.h"
+
 
 inline double HostLatitudeMinutes(double minutes) { return minutes * 60.0 * MetresPerArcSecond; }
 inline double HostLatitude(double degrees) { return HostLatitudeMinutes(degrees * 60.0); }

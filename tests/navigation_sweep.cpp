@@ -8,6 +8,7 @@
 #include "tests/navigation_positions.h"
 #include "tests/seeded_random.h"
 #include "tests/x87_control.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<SweepPoint> SweepPoints() {
     for (uint64_t i = 0; i < count; ++i) {
         const int32_t row = static_cast<int32_t>(random.Below(PositionRowCount));
         const double latitude = LatitudeTable[row];
-        const double longitude = LongitudeTable[row] * 65536.0;
+        const double longitude = LongitudeTable[row] * HostLongitudePerTableUnit;
         SweepPoint point{row, 0, 0, Heading(random)};
         switch (random.Below(4)) {
         case 0:  // whole arc-minutes away: the bearings fall on and near whole degrees

@@ -29,6 +29,7 @@
 #include "tests/partition_reference.h"
 #include "tests/seeded_random.h"
 #include "tests/selection_state.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ constexpr uint64_t DefaultSteps = 1000000;
 
 // ---- Host values.
 
-constexpr double MetresPerDegree = 3600 * 30.8695987654321;
+constexpr double MetresPerDegree = 3600 * MetresPerArcSecond;
 constexpr double LatitudeLimit = 90 * MetresPerDegree;    // a pole
-constexpr double FullTurn = 281474976710656.0;            // 2^48: the host's longitude unit
-constexpr double TableToHost = 65536.0;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
@@ -48,7 +47,7 @@ const double WildValues[] = {
     NaN, -NaN, Infinity, -Infinity,
     std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
     std::numeric_limits<double>::denorm_min(), -0.0, 1e300, -1e300, 1e20, -1e20,
-    2147483648.0, -2147483649.0, 4294967296.0, 9.3e18, -9.3e18, FullTurn * 65536.0,
+    2147483648.0, -2147483649.0, 4294967296.0, 9.3e18, -9.3e18, HostLongitudeTurn * HostLongitudePerTableUnit,
 };
 
 struct Aircraft {
@@ -78,19 +77,19 @@ double Latitude(Random& random, int32_t selected, bool& inRange) {
 
 double Longitude(Random& random, int32_t selected, bool& inRange) {
     inRange = true;
-    const double own = LongitudeTable[selected] * TableToHost;
-    const double ownEastward = own < 0 ? own + FullTurn : own;
+    const double own = LongitudeTable[selected] * HostLongitudePerTableUnit;
+    const double ownEastward = own < 0 ? own + HostLongitudeTurn : own;
     switch (random.Below(10)) {
     case 0: return ownEastward;
-    case 1: return std::fmin(FullTurn, std::fmax(0.0, ownEastward + random.Between(-3e9, 3e9)));
-    case 2: return random.OneIn(2) ? 0.0 : FullTurn;
-    case 3: case 4: case 5: case 6: return random.Between(0.0, FullTurn);
+    case 1: return std::fmin(HostLongitudeTurn, std::fmax(0.0, ownEastward + random.Between(-3e9, 3e9)));
+    case 2: return random.OneIn(2) ? 0.0 : HostLongitudeTurn;
+    case 3: case 4: case 5: case 6: return random.Between(0.0, HostLongitudeTurn);
     }
     inRange = false;
     switch (random.Below(4)) {
     case 0: return WildValue(random);
-    case 1: return -random.Between(1.0, FullTurn * 1000.0);                       // negative, west
-    case 2: return random.Between(1.000001, 1e6) * FullTurn;                      // beyond a full turn
+    case 1: return -random.Between(1.0, HostLongitudeTurn * 1000.0);                       // negative, west
+    case 2: return random.Between(1.000001, 1e6) * HostLongitudeTurn;                      // beyond a full turn
     default: return own < 0 ? own : -own - 1.0;                                   // centred on 0
     }
 }

@@ -8,6 +8,7 @@
 #include "database/waypoint_database.h"
 #include "navigation/navigation.h"
 #include "tests/navigation_positions.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(WaypointOffset, ReadsTheRowItIsGiven) {
     // A row's own position, its latitude converted the same way from the same integer, leaves no
     // north offset at all.
     for (int row = 0; row < WaypointCount; row += 97) {
-        const double longitude = LongitudeTable[row] * 65536.0 + (LongitudeTable[row] < 0 ? HostLongitudeTurn : 0);
+        const double longitude = LongitudeTable[row] * HostLongitudePerTableUnit + (LongitudeTable[row] < 0 ? HostLongitudeTurn : 0);
         const WaypointOffsetResult r = WaypointOffset(row, LatitudeTable[row], longitude);
         EXPECT_EQ(r.north, 0.0f) << "row " << row;
         EXPECT_NEAR(r.east, 0.0f, 0.01) << "row " << row;  // longitudes are rounded to floats of 2^-9 spacing
@@ -75,7 +76,7 @@ TEST(WaypointOffset, ReadsTheRowItIsGiven) {
 // Judged before the rounding, the full turn is added and the east offset comes out +10,800.
 TEST(WaypointOffset, HalfTurnTestSeesTheDifferenceBeforeRounding) {
     const int32_t waypointLongitude = 139;  // 0.0699 hundredths of an arc-minute
-    const double aircraftLongitude = 1080000.125 * 0.6 * 3314.01797530864 * 65536.0;
+    const double aircraftLongitude = 1080000.125 * 0.6 * 3314.01797530864 * HostLongitudePerTableUnit;
     const WaypointOffsetResult r = WaypointOffsetFrom(0, waypointLongitude, 0, aircraftLongitude);
     ASSERT_EQ(r.aircraftLongitude, 10800.0009765625f);
     ASSERT_GT(r.waypointLongitude, 0.00048828125f);  // more than half the spacing of floats at 10,800

@@ -20,6 +20,7 @@
 
 #include "face/element_records.h"
 #include "module/gauge_records.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TextElementRecord Text = {
     0x0000FF00, 0, 0, {}, "Courier New", 400, 1, 0x25, 8, {},
 };
 ElementHeader* Children[2] = {&Text.header, nullptr};
-BackgroundElementRecord Background = {{StaticBitmapElement, 0x1000, 0, 0, {}, 0, 0, &Gauge, 0, Children, 0, 0, {}}, nullptr, {}};
+BackgroundElementRecord Background = {{StaticBitmapElement, BACKGROUND_BITMAP_ID, 0, 0, {}, 0, 0, &Gauge, 0, Children, 0, 0, {}}, nullptr, {}};
 ElementHeader* ElementList[2] = {&Background.header, nullptr};
 
 MouseRect MouseMap[4] = {
     {MouseGroupOpen, 0, 0, 125, 109, -1, 0, 0, 0, nullptr, 0},
-    {MouseHotSpot, 0, 0, 125, 109, 5, 0, 0x20000000, 0, ClickRoutine, 0},
+    {MouseHotSpot, 0, 0, 125, 109, 5, 0, LeftClickEvent, 0, ClickRoutine, 0},
     {MouseGroupClose, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
     {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
 };

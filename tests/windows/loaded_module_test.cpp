@@ -16,10 +16,12 @@
 #include "face/element_records.h"
 #include "module/gauge_records.h"
 #include "tests/face_bitmap_checks.h"
-#include "tests/hit_test.h"
+#include "panelhost/hit_test.h"
+#include "resources/resource_ids.h"
 #include "tests/navigation_sweep.h"
 #include "tests/windows/loaded_host.h"
 #include "tests/x87_control.h"
+#include "host/position_units.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ TEST_F(LoadedGauge, RecordsAsTheHostReadsThem) {
     EXPECT_EQ(gauge->reserved, 0u);
     EXPECT_EQ(gauge->elementList[1], nullptr);
     EXPECT_EQ(root->elementType, 0);
-    EXPECT_EQ(root->bitmapResourceId, 0x1000);
+    EXPECT_EQ(root->bitmapResourceId, BACKGROUND_BITMAP_ID);
     const int32_t childTypes[] = {6, 2, 2, 2, 2, 2};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(root->childList[i]->elementType, childTypes[i]) << "child " << i;
@@ -151,7 +153,7 @@ TEST_F(LoadedGauge, LifecycleForwardsToTheHost) {
 
 TEST_F(LoadedGauge, SessionOfClicksAndRefreshes) {
     gauge->install(0);
-    const double seattleLatitude = 5273031, seattleLongitude = -1459206943.0 * 65536 + 281474976710656.0;
+    const double seattleLatitude = 5273031, seattleLongitude = -1459206943.0 * HostLongitudePerTableUnit + HostLongitudeTurn;
     Refresh(seattleLatitude, seattleLongitude);
     for (int child = 0; child <= 5; ++child)
         EXPECT_TRUE(root->childList[child]->flags & HiddenFlag) << "child " << child << " hidden while off";
@@ -230,7 +232,7 @@ TEST_F(LoadedGauge, BitmapsAndVersionBlockFromTheModulesResources) {
         EXPECT_NE(found, nullptr) << "bitmap " << id;
         return Dib{static_cast<const uint8_t*>(LockResource(LoadResource(module, found)))};
     };
-    ExpectFaceBitmaps(load(0x1000), load(0x3000), load(0x3003));
+    ExpectFaceBitmaps(load(BACKGROUND_BITMAP_ID), load(NEEDLE_BITMAP_ID), load(DIAL_BITMAP_ID));
 
     HRSRC version = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
     ASSERT_NE(version, nullptr);

@@ -13,7 +13,7 @@
 
 #include "face/element_records.h"
 #include "module/gauge_records.h"
-#include "tests/hit_test.h"
+#include "panelhost/hit_test.h"
 #include "tests/windows/loaded_host.h"
 
 namespace {
