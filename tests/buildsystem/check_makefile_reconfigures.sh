@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# A build folder whose configure failed (CMake left its cache but wrote no Makefile, as when the
+# cross compiler was not yet installed) is configured again by the next make, for each of the
+# three build folders. Reads: the Makefile (make -n runs nothing). Writes: a temporary folder.
+# Usage: check_makefile_reconfigures.sh REPOSITORY_ROOT
+set -euo pipefail
+root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for target in module:BUILD native:NATIVE i386:I386; do
+    folder="$work/${target%%:*}"
+    mkdir -p "$folder"
+    touch "$folder/CMakeCache.txt"
+    if ! make -n -C "$root" "${target%%:*}" "${target##*:}=$folder" | grep -q -- "cmake -S . -B $folder"; then
+        echo "make ${target%%:*} does not configure $folder again after a failed configure" >&2
+        exit 1
+    fi
+done
+echo "make configures a build folder again until CMake has written its Makefile"
