@@ -16,21 +16,12 @@
 
 namespace {
 
-constexpr int32_t OriginRow = 3775;  // the row at latitude 0, longitude 0
-
 class BearingCallbackTest : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        savedFlags_ = BearingSprite.header.flags;
-        for (int i = 0; i < 3; ++i) savedVariables_[i] = *Variables[i];
         WaypointIndex = OriginRow;
         PowerSwitch = 1;
-    }
-    void TearDown() override {
-        BearingSprite.header.flags = savedFlags_;
-        for (int i = 0; i < 3; ++i) *Variables[i] = savedVariables_[i];
-        SelectionFixture::TearDown();
     }
 
     // The host's current values of variables 0x47, 0x48 and 0x56, then the host's call.
@@ -40,10 +31,6 @@ protected:
     }
 
     static constexpr ModuleVar* Variables[3] = {&BearingLatitudeVar, &BearingLongitudeVar, &BearingHeadingVar};
-
-private:
-    uint32_t savedFlags_ = 0;
-    ModuleVar savedVariables_[3] = {};
 };
 
 struct BearingCase {

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t OriginRow = 3775;  // the row at latitude 0, longitude 0
 constexpr char Guard = '#';
 constexpr int TextLength = 8;        // DistanceText's maxLength
 
@@ -41,20 +40,9 @@ class DistanceCallbackTest : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        savedBuffer_ = DistanceText.textBuffer;
-        savedFlags_ = DistanceText.header.flags;
-        savedLatitude_ = DistanceText.sourceVariables[0].value;
-        savedLongitude_ = DistanceText.sourceVariables[1].value;
         DistanceText.textBuffer = buffer_.bytes;
         WaypointIndex = OriginRow;
         PowerSwitch = 1;
-    }
-    void TearDown() override {
-        DistanceText.textBuffer = savedBuffer_;
-        DistanceText.header.flags = savedFlags_;
-        DistanceText.sourceVariables[0].value = savedLatitude_;
-        DistanceText.sourceVariables[1].value = savedLongitude_;
-        SelectionFixture::TearDown();
     }
 
     // The host brings the source variables up to date, then calls the callback.
@@ -66,12 +54,6 @@ protected:
     }
 
     GuardedBuffer buffer_;
-
-private:
-    char* savedBuffer_ = nullptr;
-    uint32_t savedFlags_ = 0;
-    double savedLatitude_ = 0;
-    double savedLongitude_ = 0;
 };
 
 struct TextCase {

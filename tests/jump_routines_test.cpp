@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int RegionFirsts[16] = {0,    249,  586,  1401, 1944, 2282, 2426, 3273,
-                                  3295, 3420, 3615, 3623, 3710, 3738, 3742, 3761};
-
 struct JumpCase {
     const char* what;
     MouseRoutine routine;

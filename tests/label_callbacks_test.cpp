@@ -13,6 +13,7 @@
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "tests/partition_reference.h"
+#include "tests/module_state.h"
 #include "tests/selection_state.h"
 
 namespace {
@@ -39,20 +40,10 @@ constexpr uint32_t UnreadHostWord = 0xCDCDCDCD;
 class LabelCallbacks : public testing::Test {
 protected:
     void SetUp() override {
-        savedSelection_ = CurrentSelection();
         for (int l = 0; l < LabelCount; ++l) {
-            savedBuffers_[l] = Labels[l].element->textBuffer;
-            savedFlags_[l] = Labels[l].element->header.flags;
             buffers_[l].fill(Unwritten);
             Labels[l].element->textBuffer = buffers_[l].data();
         }
-    }
-    void TearDown() override {
-        for (int l = 0; l < LabelCount; ++l) {
-            Labels[l].element->textBuffer = savedBuffers_[l];
-            Labels[l].element->header.flags = savedFlags_[l];
-        }
-        SetSelection(savedSelection_);
     }
 
     static double Refresh(Label l) { return Labels[l].callback(UnreadHostWord, UnreadHostWord); }
@@ -90,9 +81,7 @@ protected:
     std::array<std::array<char, StateCountryLabelLength + 1 + GuardBytes>, LabelCount> buffers_{};
 
 private:
-    Selection savedSelection_{};
-    std::array<char*, LabelCount> savedBuffers_{};
-    std::array<uint32_t, LabelCount> savedFlags_{};
+    ModuleStateGuard saved_;
 };
 
 // nullptr: not checked in that case.

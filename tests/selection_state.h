@@ -1,5 +1,6 @@
-// The selection state as one comparable, printable value, and a test fixture that puts it back
-// after each test and routes host calls to a recording fake.
+// The selection state as one comparable, printable value, and a test fixture that puts the
+// module's state back after each test (tests/module_state.h) and routes host calls to a
+// recording fake.
 // Reads and writes: WaypointIndex, RegionCursor, GroupCursor, PowerSwitch; ImportTable (by FakeHost).
 #pragma once
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "controls/selection.h"
 #include "face/element_records.h"
 #include "tests/fake_host.h"
+#include "tests/module_state.h"
 
 struct Selection {
     double waypoint;
@@ -38,19 +40,13 @@ inline constexpr uint32_t UnreadArgument2 = 0x7FFFFFFF;
 
 class SelectionFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = CurrentSelection();
-        host_.Install();
-    }
-    void TearDown() override {
-        host_.Uninstall();
-        SetSelection(saved_);
-    }
+    void SetUp() override { host_.Install(); }
+    void TearDown() override { host_.Uninstall(); }
 
     uint32_t Click(MouseRoutine routine) { return routine(UnreadArgument1, UnreadArgument2); }
 
     FakeHost host_;
 
 private:
-    Selection saved_{};
+    ModuleStateGuard saved_;  // puts the module back after TearDown
 };

@@ -164,19 +164,11 @@ protected:
     void SetUp() override {
         SelectionFixture::SetUp();
         for (int t = 0; t < TextCount; ++t) {
-            savedBuffers_[t] = Texts[t]->textBuffer;
-            savedFlags_[t] = Texts[t]->header.flags;
             std::memset(buffers_[t], Stale, Texts[t]->maxLength + 1);
             std::memset(buffers_[t] + Texts[t]->maxLength + 1, Guard, BufferBytes - Texts[t]->maxLength - 1);
             Texts[t]->textBuffer = buffers_[t];
         }
-        savedSpriteFlags_ = BearingSprite.header.flags;
-        savedBackgroundFlags_ = BackgroundElement.header.flags;
-        savedDistanceVariables_[0] = DistanceText.sourceVariables[0].value;
-        savedDistanceVariables_[1] = DistanceText.sourceVariables[1].value;
-        savedBearingVariables_[0] = BearingLatitudeVar;
-        savedBearingVariables_[1] = BearingLongitudeVar;
-        savedBearingVariables_[2] = BearingHeadingVar;
+        backgroundFlags_ = BackgroundElement.header.flags;
         // Whatever ran before, only the hidden bit may differ from the flags at load.
         EXPECT_EQ(BearingSprite.header.flags & ~HiddenFlag, SpriteLoadFlags) << "needle flags before the session";
         for (int t = 0; t < TextCount; ++t) {
@@ -187,20 +179,6 @@ protected:
         SetSelection({0.0, 0, 0, 0});
         for (TextElementRecord* text : Texts) text->header.flags = TextLoadFlags;
         BearingSprite.header.flags = SpriteLoadFlags;
-    }
-    void TearDown() override {
-        for (int t = 0; t < TextCount; ++t) {
-            Texts[t]->textBuffer = savedBuffers_[t];
-            Texts[t]->header.flags = savedFlags_[t];
-        }
-        BearingSprite.header.flags = savedSpriteFlags_;
-        BackgroundElement.header.flags = savedBackgroundFlags_;
-        DistanceText.sourceVariables[0].value = savedDistanceVariables_[0];
-        DistanceText.sourceVariables[1].value = savedDistanceVariables_[1];
-        BearingLatitudeVar = savedBearingVariables_[0];
-        BearingLongitudeVar = savedBearingVariables_[1];
-        BearingHeadingVar = savedBearingVariables_[2];
-        SelectionFixture::TearDown();
     }
 
     // Formatted only when a check fails.
@@ -281,7 +259,7 @@ protected:
 
     void CheckFlagsAndGuards() {
         ASSERT_EQ(BearingSprite.header.flags & ~HiddenFlag, SpriteLoadFlags) << "needle flags; " << Where();
-        ASSERT_EQ(BackgroundElement.header.flags, savedBackgroundFlags_) << "background flags; " << Where();
+        ASSERT_EQ(BackgroundElement.header.flags, backgroundFlags_) << "background flags; " << Where();
         for (int t = 0; t < TextCount; ++t) {
             ASSERT_EQ(Texts[t]->header.flags & ~HiddenFlag, TextLoadFlags) << TextNames[t] << " flags; " << Where();
             ASSERT_EQ(Texts[t]->textBuffer, buffers_[t]) << Where();
@@ -376,12 +354,7 @@ protected:
     char buffers_[TextCount][BufferBytes] = {};
 
 private:
-    char* savedBuffers_[TextCount] = {};
-    uint32_t savedFlags_[TextCount] = {};
-    uint32_t savedSpriteFlags_ = 0;
-    uint32_t savedBackgroundFlags_ = 0;
-    double savedDistanceVariables_[2] = {};
-    ModuleVar savedBearingVariables_[3] = {};
+    uint32_t backgroundFlags_ = 0;  // as the session found them; no callback may change them
 };
 
 TEST_F(SoakSession, RandomClicksAndRefreshesKeepEveryInvariant) {

@@ -7,12 +7,11 @@
 
 #include "database/waypoint_database.h"
 #include "navigation/navigation.h"
+#include "tests/module_state.h"
 #include "tests/navigation_positions.h"
 #include "host/position_units.h"
 
 namespace {
-
-constexpr int32_t OriginRow = 3775;  // the row at latitude 0, longitude 0
 
 struct OffsetCase {
     const char* name;

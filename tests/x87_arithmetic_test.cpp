@@ -26,33 +26,13 @@
 
 namespace {
 
-TextElementRecord* const TextElements[] = {&AirportNameText, &DistanceText, &RegionText, &WaypointNumberText,
-                                           &StateCountryText};
-
-// The five text elements with buffers of the host's, and the records the callbacks write put back.
+// The five text elements with buffers of the host's (the fixture puts the records back).
 class HostRefresh : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        for (int i = 0; i < 5; ++i) {
-            saved_[i] = *TextElements[i];
-            TextElements[i]->textBuffer = buffers_[i];
-        }
-        savedSprite_ = BearingSprite;
-        savedVariables_[0] = BearingLatitudeVar;
-        savedVariables_[1] = BearingLongitudeVar;
-        savedVariables_[2] = BearingHeadingVar;
+        for (int i = 0; i < 5; ++i) TextElements[i]->textBuffer = buffers_[i];
         PowerSwitch = 1;
-    }
-    void TearDown() override {
-        const double selection = WaypointIndex;  // lives in the airport-name element
-        for (int i = 0; i < 5; ++i) *TextElements[i] = saved_[i];
-        WaypointIndex = selection;
-        BearingSprite = savedSprite_;
-        BearingLatitudeVar = savedVariables_[0];
-        BearingLongitudeVar = savedVariables_[1];
-        BearingHeadingVar = savedVariables_[2];
-        SelectionFixture::TearDown();
     }
 
     // What the host does for the two navigation elements: bring the source variables and the
@@ -69,9 +49,6 @@ protected:
 
 private:
     char buffers_[5][64] = {};
-    TextElementRecord saved_[5] = {};
-    BearingSpriteRecord savedSprite_ = {};
-    ModuleVar savedVariables_[3] = {};
 };
 
 TEST_F(HostRefresh, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves) {
