@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "controls/selection.h"
@@ -181,4 +182,13 @@ BENCHMARK(BM_Floor)->Name("Floor");
 BENCHMARK(BM_LookupAt<RegionLabelCallback>)->Name("RegionLookupAt")->Arg(0)->Arg(WaypointCount - 1);
 BENCHMARK(BM_LookupAt<StateCountryLabelCallback>)->Name("GroupLookupAt")->Arg(0)->Arg(WaypointCount - 1);
 
-BENCHMARK_MAIN();
+// The sizes of the tables the DLL carries go into the report's context, for the size figures of
+// tools/bench.sh.
+int main(int argc, char** argv) {
+    benchmark::AddCustomContext("position_table_bytes", std::to_string(sizeof LatitudeTable + sizeof LongitudeTable));
+    benchmark::AddCustomContext("name_table_bytes", std::to_string(sizeof WaypointNameTable));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -49,29 +49,56 @@ const char* ExceptionName(DWORD code) {
     }
 }
 
-// Writes the message without touching the heap, and ends the process at once: from inside a fault
-// nothing of the gauge's (its detach routine) may run again.
-[[noreturn]] void Report(ExitCode code, const char* message) {
+// Writes the message without touching the heap.
+void WriteMessage(const char* message) {
     std::fflush(stdout);
     char line[512];
     wsprintfA(line, "panelhost: error: %s\n", message);
     DWORD written;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, lstrlenA(line), &written, nullptr);
+}
+
+// Ends the process at once: nothing of the gauge's (its detach routine) may run again.
+[[noreturn]] void Terminate(ExitCode code) {
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
     ExitProcess(static_cast<UINT>(code));
+}
+
+[[noreturn]] void Report(ExitCode code, const char* message) {
+    WriteMessage(message);
+    Terminate(code);
+}
+
+// A fault is reported from the exception filter, but the process ends outside it: the filter
+// resumes the faulting thread here, on a stack of its own (the thread's may be what failed).
+volatile ExitCode FaultExitCode = GaugeFault;
+alignas(16) unsigned char FaultStack[64 * 1024];
+
+[[noreturn]] void __stdcall EndAfterFault() { Terminate(FaultExitCode); }
+
+LONG ResumeToEnd(EXCEPTION_POINTERS* pointers, ExitCode code, const char* message) {
+    WriteMessage(message);
+    FaultExitCode = code;
+    CONTEXT& context = *pointers->ContextRecord;
+    context.Esp = static_cast<DWORD>(reinterpret_cast<uintptr_t>(FaultStack + sizeof FaultStack - 16));
+    context.Eip = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&EndAfterFault));
+    return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
     char message[480];
-    // A call or a read of a service slot the host does not offer lands in the table's trap zones.
-    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
-        long slot;
-        if (SlotOfTrapAddress(record.ExceptionInformation[1], &slot)) {
-            wsprintfA(message, "unexpected call of host service slot %ld, which this host does not offer (%s, %s)",
-                      slot, Depth > 0 ? Frames[Depth - 1].routine : "no routine", Step);
-            Report(ContractBroken, message);
-        }
+    // A call of a service slot the host does not offer, or a read of one far outside the table,
+    // lands in the table's trap zones: at the instruction's address, or at the address read.
+    long slot;
+    const bool trapped =
+        SlotOfTrapAddress(reinterpret_cast<uintptr_t>(record.ExceptionAddress), &slot) ||
+        (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
+         SlotOfTrapAddress(record.ExceptionInformation[1], &slot));
+    if (trapped) {
+        wsprintfA(message, "unexpected call of host service slot %ld, which this host does not offer (%s, %s)", slot,
+                  Depth > 0 ? Frames[Depth - 1].routine : "no routine", Step);
+        return ResumeToEnd(pointers, ContractBroken, message);
     }
     const char* where = Depth > 0 ? Frames[Depth - 1].routine : "the panel host itself, outside any gauge routine";
     wsprintfA(message, "%s at address 0x%08lX in %s, %s", ExceptionName(record.ExceptionCode),
@@ -80,7 +107,7 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
         const char* access = record.ExceptionInformation[0] == 0 ? "reading" : record.ExceptionInformation[0] == 1 ? "writing" : "executing";
         wsprintfA(message + lstrlenA(message), " (%s 0x%08lX)", access, static_cast<unsigned long>(record.ExceptionInformation[1]));
     }
-    Report(GaugeFault, message);
+    return ResumeToEnd(pointers, GaugeFault, message);
 }
 
 DWORD WINAPI Watch(void*) {

@@ -22,7 +22,7 @@ cmake --build "$bench_dir" -j"$(nproc)" --target quorin_bench >/dev/null ||
 echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
 "$bench_dir/quorin_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$results" 2>/dev/null
+    --benchmark_format=json >"$results"
 
 [ -f "$module" ] && [ -f build/quorin_dll_bench.exe ] || make -C "$root" module >/dev/null
 
@@ -42,8 +42,8 @@ python3 - "$results" "$module" "$dll_timing" resources/*.bmp <<'EOF'
 import json, os, sys
 
 results, module, dll_timing, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-medians = {b["run_name"]: b for b in json.load(open(results))["benchmarks"]
-           if b.get("aggregate_name") == "median"}
+report = json.load(open(results))
+medians = {b["run_name"]: b for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
 
 def ns(name):
     b = medians[name]
@@ -72,8 +72,8 @@ if dll_timing:
 else:
     print("(b') through quorin.gau under Wine: not timed, this kernel runs 32-bit programs only emulated")
 
-positions = 2 * 3776 * 4
-names = 3775 * 16
+positions = int(report["context"]["position_table_bytes"])
+names = int(report["context"]["name_table_bytes"])
 bitmap_bytes = sum(os.path.getsize(b) - 14 for b in bitmaps)
 data = positions + names + bitmap_bytes
 size = os.path.getsize(module)

@@ -9,10 +9,10 @@
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly.
 set -euo pipefail
 
-runs_i386_natively() {
-    [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && [ -x /lib/ld-linux.so.2 ] &&
-        /lib/ld-linux.so.2 --version >/dev/null 2>&1
-}
+# 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
+can_run_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
+# ... and by the kernel itself.
+runs_i386_natively() { [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && can_run_i386; }
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
 packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
@@ -24,8 +24,6 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-
-can_run_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"

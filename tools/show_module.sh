@@ -5,13 +5,16 @@
 set -euo pipefail
 module=$1
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/pe_listing.sh"
 "$here/check_module.sh" "$module"
 echo "size: $(stat -c %s "$module") bytes"
 dump=$(i686-w64-mingw32-objdump -p "$module")
 echo "exports:"
-awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /\[/{print "    " $NF} on && !/\[/{on=0}' <<<"$dump"
+list_exports "$dump" | sed "s/^/    /"
 echo "imports:"
-awk '/DLL Name:/{dll=$3} /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/{print "    " dll "!" $3}' <<<"$dump"
+list_imports "$dump" | sed "s/^/    /"
 echo "version block:"
 strings -el "$module" | grep -A1 -x -E "FileDescription|ProductName|FileVersion" | grep -v -- "^--$" | paste - - | sed "s/^/    /"
-echo "PE header: $(grep -E 'MajorSubsystemVersion|MinorSubsystemVersion' <<<"$dump" | awk '{printf "%s ", $2}' | sed 's/ /./;s/ $//') subsystem version, $(grep -c . <<<"$(i686-w64-mingw32-objdump -h "$module" | grep -o '\.reloc')") relocation section"
+relocations=absent
+i686-w64-mingw32-objdump -h "$module" | grep -q '\.reloc' && relocations=present
+echo "PE header: subsystem version $(subsystem_version "$dump"), relocation table $relocations"
