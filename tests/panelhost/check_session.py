@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks one panelhost session run with session.txt.
-Reads: the folder holding session.out (the printed readouts) and the PNG snapshots.
+Reads: session.txt beside this script (each checked step is named there by an @name beside its
+command), and the folder holding session.out (the printed readouts) and the PNG snapshots.
 Writes: one line per failed check, showing what was seen; exit status 1 if any failed."""
 import re
 import struct
@@ -39,7 +40,22 @@ def read_steps(text):
     return steps
 
 
+# ---- the step number of each @name in session.txt: one command a line, numbered from 1
+def step_names(script):
+    names, number = {}, 0
+    for line in script.splitlines():
+        command, _, comment = line.partition("#")
+        if not command.strip():
+            continue
+        number += 1
+        label = re.search(r"@([\w-]+)", comment)
+        if label:
+            names[label.group(1)] = number
+    return names
+
+
 steps = read_steps((folder / "session.out").read_text(errors="replace"))
+step = step_names((Path(__file__).parent / "session.txt").read_text())
 ALL = ["needle", "name", "distance", "region", "number", "state"]
 
 
@@ -60,22 +76,25 @@ def expect_step(number, command, texts=None, bearing=None, hidden=None):
 
 
 expect_step(0, "load", texts={name: "" for name in ["name", "distance", "region", "number", "state"]})
-expect_step(3, "refresh", texts={"name": "Campbell River", "number": "WP    1"}, hidden="1")
-check("no hot spot there" in steps.get(5, {}).get("command", ""), f"step 5: click on the letter R: {steps.get(5)}")
-check("routine called 1 time" in steps.get(6, {}).get("command", ""), f"step 6: power click: {steps.get(6)}")
-expect_step(7, "refresh", texts={"name": "Campbell River", "region": "NORAM NW", "number": "WP    1",
-                                  "state": "CANADA        "}, hidden="0")
-expect_step(10, "refresh", texts={"name": "Comox", "region": "NORAM NW", "number": "WP    2",
-                                   "state": "CANADA        "}, hidden="0")
-check("routine called 3 times" in steps.get(12, {}).get("command", ""), f"step 12: pixel clicks: {steps.get(12)}")
-expect_step(13, "refresh", texts={"name": "Seattle-Tacoma", "distance": "  0.0 NM", "number": "WP  215",
-                                   "region": "NORAM NW"}, hidden="0")
-expect_step(16, "refresh", texts={"name": "Seattle-Tacoma", "distance": "   60 NM"}, bearing="0")
-expect_step(19, "refresh", bearing="90")
-expect_step(22, "refresh", bearing="180")
-expect_step(25, "refresh", bearing="270")
-expect_step(29, "refresh", texts={"region": "NORAM NC", "number": "WP  252"}, hidden="0")
-expect_step(31, "refresh", hidden="1")
+expect_step(step["switched-off"], "refresh", texts={"name": "Campbell River", "number": "WP    1"}, hidden="1")
+check("no hot spot there" in steps.get(step["not-hot"], {}).get("command", ""),
+      f"click on the letter R: {steps.get(step['not-hot'])}")
+check("routine called 1 time" in steps.get(step["power-on"], {}).get("command", ""),
+      f"power click: {steps.get(step['power-on'])}")
+expect_step(step["waypoint-0"], "refresh", texts={"name": "Campbell River", "region": "NORAM NW", "number": "WP    1",
+                                                   "state": "CANADA        "}, hidden="0")
+expect_step(step["waypoint-1"], "refresh", texts={"name": "Comox", "region": "NORAM NW", "number": "WP    2",
+                                                   "state": "CANADA        "}, hidden="0")
+check("routine called 3 times" in steps.get(step["by-pixel"], {}).get("command", ""),
+      f"pixel clicks: {steps.get(step['by-pixel'])}")
+expect_step(step["seattle-tacoma"], "refresh", texts={"name": "Seattle-Tacoma", "distance": "  0.0 NM",
+                                                       "number": "WP  215", "region": "NORAM NW"}, hidden="0")
+expect_step(step["due-north"], "refresh", texts={"name": "Seattle-Tacoma", "distance": "   60 NM"}, bearing="0")
+expect_step(step["heading-270"], "refresh", bearing="90")
+expect_step(step["heading-180"], "refresh", bearing="180")
+expect_step(step["heading-90"], "refresh", bearing="270")
+expect_step(step["next-region-and-group"], "refresh", texts={"region": "NORAM NC", "number": "WP  252"}, hidden="0")
+expect_step(step["switched-off-again"], "refresh", hidden="1")
 check("unload" in (folder / "session.out").read_text(errors="replace").splitlines()[-1],
       "the session did not end with the unload line")
 
