@@ -27,6 +27,7 @@ HostImageRecord BackgroundImage{0, 125, 109};
 char TextBuffers[5][64];
 
 uint32_t __stdcall NoService(void*, void*, void*) { return 0; }
+// ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, then the five texts.
 uint32_t __stdcall InstallElements(ElementHeader* root, uint32_t) {
     reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &BackgroundImage;
     for (int i = 0; i < 5; ++i)

@@ -40,6 +40,9 @@ constexpr TextElementRecord Text(int32_t x, int32_t y, int32_t boxWidth, int32_t
 }  // namespace
 
 // Drawn over the background; their boxes do not overlap, so the order does not change the picture.
+// ORDER CHILDREN: needle, name, distance, region, number, state. Relied on by panelhost/readout.cpp,
+// tests/windows/loaded_module_test.cpp, tests/panelhost/check_session.py, tests/soak_test.cpp and
+// bench/dll_benchmark.cpp, each marked ORDER CHILDREN.
 constinit ElementHeader* ChildElementList[7] = {
     &BearingSprite.header, &AirportNameText.header, &DistanceText.header, &RegionText.header,
     &WaypointNumberText.header, &StateCountryText.header, nullptr,

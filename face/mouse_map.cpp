@@ -25,6 +25,8 @@ constexpr MouseRect HotSpot(int32_t x, int32_t y, int32_t width, int32_t height,
 
 }  // namespace
 
+// ORDER HOT SPOTS: the panel host's button names (panelhost/button_names.h) follow the hot spots'
+// order; tools/make_bitmaps.py draws each button's label inside these rectangles (BUTTONS).
 constinit MouseRect MouseRectTable[MouseRectCount] = {
     Record(MouseGroupOpen),                                                  // the gauge
     Record(MouseGroupOpen, 0, 0, 125, 109),                                  // the whole face

@@ -1,7 +1,34 @@
-// The buttons of the quorin face by name, each as a face pixel inside its hot spot.
-// Reads: a name such as "fwd1". Writes: the pixel, or false for an unknown name.
+// The buttons of the quorin face by name. A name stands for a hot spot of the mouse map the gauge
+// registers, by its place among the hot spots, and a click on it lands in the middle of that hot
+// spot's rectangle: the click points come from the gauge itself.
+// Reads: a name, or a mouse map. Writes: nothing.
 #pragma once
+#include <iterator>
 #include <string>
 
-bool FindButton(const std::string& name, int* x, int* y);
-std::string ButtonNames();  // for messages: "power, region-, ..."
+#include "face/element_records.h"
+
+// ORDER HOT SPOTS: the hot spots of MouseRectTable (face/mouse_map.cpp), in their order.
+inline constexpr const char* ButtonNames[] = {"power", "region-", "region+", "group-", "group+",
+                                              "back1", "fwd1",    "fwd10",   "back10"};
+
+// The button's place among the hot spots, or -1 for a name that is none of them.
+inline int ButtonIndex(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i)
+        if (name == ButtonNames[i]) return i;
+    return -1;
+}
+
+// "power, region-, ..." for messages.
+inline std::string ButtonList() {
+    std::string names;
+    for (const char* name : ButtonNames) names += std::string(names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+// The hot spot at that place in the list, or nullptr if the list has fewer.
+inline const MouseRect* NthHotSpot(const MouseRect* list, int index) {
+    for (const MouseRect* record = list; record->kind != MouseListEnd; ++record)
+        if (record->kind == MouseHotSpot && index-- == 0) return record;
+    return nullptr;
+}

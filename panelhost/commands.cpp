@@ -91,8 +91,9 @@ Command ParseOne(const std::vector<std::string>& words, size_t& at, const std::s
     } else if (verb == "click") {
         command.kind = CommandKind::Click;
         const std::string& target = next("a button name or a pixel x,y");
-        if (!FindButton(target, &command.x, &command.y) && !ParsePixel(target, &command.x, &command.y))
-            Bad(where, "bad click target '" + target + "' (a pixel x,y or one of " + ButtonNames() + ")");
+        command.button = ButtonIndex(target);
+        if (command.button < 0 && !ParsePixel(target, &command.x, &command.y))
+            Bad(where, "bad click target '" + target + "' (a pixel x,y or one of " + ButtonList() + ")");
         command.text += " " + target;
         if (at < words.size() && !words[at].empty() && std::isdigit(static_cast<unsigned char>(words[at][0]))) {
             if (!ParseCount(words[at], &command.count)) Bad(where, "bad click count '" + words[at] + "'");
@@ -140,7 +141,7 @@ std::string UsageText() {
            "commands:\n"
            "  at LAT LON          aircraft position in degrees (47.449 -122.309, or 47.449N 122.309W)\n"
            "  heading DEG         aircraft heading in degrees\n"
-           "  click TARGET [N]    left click N times (default 1) on a button (" + ButtonNames() + ")\n"
+           "  click TARGET [N]    left click N times (default 1) on a button (" + ButtonList() + ")\n"
            "                      or on a face pixel x,y\n"
            "  refresh             one panel cycle: update (callbacks), generate, draw\n"
            "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"

@@ -12,7 +12,8 @@ struct Command {
     std::string text;       // as written, for the readout
     double first = 0;       // Position: latitude, degrees north; Heading: degrees
     double second = 0;      // Position: longitude, degrees east
-    int x = 0, y = 0;       // Click: face pixel
+    int x = 0, y = 0;       // Click: face pixel, unless a button is named
+    int button = -1;        // Click: the button's place among the gauge's hot spots (button_names.h)
     int count = 1;          // Click: how many clicks
     std::string path;       // Snapshot: file name without ".png"
 };

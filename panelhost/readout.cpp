@@ -9,6 +9,7 @@
 
 namespace {
 
+// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
 constexpr const char* TextNames[] = {"name", "distance", "region", "number", "state"};
 
 std::string Label(const ElementHeader* element, int textIndex) {

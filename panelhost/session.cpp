@@ -9,6 +9,7 @@
 
 #include "host/module_var.h"
 #include "host/position_units.h"
+#include "panelhost/button_names.h"
 #include "panelhost/face_drawing.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_call.h"
@@ -46,8 +47,16 @@ void PanelCycle(const GaugeModule& module) {
 
 std::string Click(const Command& command) {
     if (!Host().mouseMapRegistered) return "no mouse map is registered; nothing called";
-    std::string note = "pixel " + std::to_string(command.x) + "," + std::to_string(command.y);
-    const MouseRect* spot = FindHotSpot(Host().mouseMap, command.x, command.y, LeftClickEvent);
+    int x = command.x, y = command.y;
+    if (command.button >= 0) {
+        // A named button: the middle of its hot spot in the map the gauge registered.
+        const MouseRect* button = NthHotSpot(Host().mouseMap, command.button);
+        if (button == nullptr) return "the gauge's mouse map has no such button; nothing called";
+        x = button->x + button->width / 2;
+        y = button->y + button->height / 2;
+    }
+    std::string note = "pixel " + std::to_string(x) + "," + std::to_string(y);
+    const MouseRect* spot = FindHotSpot(Host().mouseMap, x, y, LeftClickEvent);
     if (spot == nullptr) return note + ", no hot spot there; nothing called";
     note += ", hot spot " + std::to_string(spot->x) + "," + std::to_string(spot->y) + " " + std::to_string(spot->width) +
             "x" + std::to_string(spot->height);

@@ -14,6 +14,7 @@
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "tests/face_bitmap_checks.h"
+#include "panelhost/button_names.h"
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
 
@@ -176,6 +177,22 @@ TEST(MouseMap, HitTestingFindsTheButtonsRoutine) {
     for (int y = 4; y <= 88; ++y)
         for (int x = 4; x <= 120; ++x)
             ASSERT_EQ(FindHotSpot(MouseRectTable, x, y, LeftClickEvent | RepeatEvent), nullptr) << x << "," << y;
+}
+
+// The panel host's button names click the middle of the hot spot at their place; each must land
+// on that hot spot and call the routine the name promises.
+TEST(MouseMap, EveryNamedButtonLandsOnItsHotSpot) {
+    const MouseRoutine expected[] = {PowerButton, PreviousRegion, NextRegion, PreviousGroup, NextGroup,
+                                     StepBack1,   StepForward1,   StepForward10, StepBack10};
+    static_assert(std::size(expected) == std::size(ButtonNames));
+    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
+        const MouseRect* button = NthHotSpot(MouseRectTable, ButtonIndex(ButtonNames[i]));
+        ASSERT_NE(button, nullptr) << ButtonNames[i];
+        const int x = button->x + button->width / 2, y = button->y + button->height / 2;
+        EXPECT_EQ(FindHotSpot(MouseRectTable, x, y, LeftClickEvent), button) << ButtonNames[i] << " at " << x << "," << y;
+        EXPECT_EQ(button->routine, expected[i]) << ButtonNames[i];
+    }
+    EXPECT_EQ(NthHotSpot(MouseRectTable, std::size(ButtonNames)), nullptr) << "a hot spot without a name";
 }
 
 TEST(MouseMap, NoTwoHotSpotsOverlap) {

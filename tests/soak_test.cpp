@@ -112,6 +112,7 @@ double Heading(Random& random, bool& inRange) {
 
 // ---- The face's callback elements and their guarded buffers.
 
+// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
 enum TextIndex { NameText, DistanceTextIndex, RegionTextIndex, NumberText, StateText, TextCount };
 
 TextElementRecord* const Texts[TextCount] = {&AirportNameText, &DistanceText, &RegionText,

@@ -138,6 +138,8 @@ FORWARD_10 = glyph("""
 
 LABEL_TOP = 95  # rows 95..101: inside every hot spot's y 92..102, a little below the button's middle
 
+# ORDER HOT SPOTS: the hot-spot x ranges below are face/mouse_map.cpp's rectangles (the face tests
+# check that every hot spot lies over button face and label ink).
 # Buttons: x from, x to (inclusive), then each part of the label as (x of its left column, glyph,
 # x range of the mouse-map hot spot it must lie in, or None for a letter). Every bracket or chevron
 # lies inside its hot spot (all of which span y 92..102); R and S lie between the two hot spots of

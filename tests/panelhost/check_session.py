@@ -56,6 +56,7 @@ def step_names(script):
 
 steps = read_steps((folder / "session.out").read_text(errors="replace"))
 step = step_names((Path(__file__).parent / "session.txt").read_text())
+# ORDER CHILDREN: face/face_elements.cpp's ChildElementList, as panelhost names them.
 ALL = ["needle", "name", "distance", "region", "number", "state"]
 
 

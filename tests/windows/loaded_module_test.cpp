@@ -42,6 +42,7 @@ protected:
         if (module != nullptr) FreeLibrary(module);
     }
 
+    // ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, then the texts.
     TextElementRecord& Text(int child) { return *reinterpret_cast<TextElementRecord*>(root->childList[child]); }
     BearingSpriteRecord& Sprite() { return *reinterpret_cast<BearingSpriteRecord*>(root->childList[0]); }
 
