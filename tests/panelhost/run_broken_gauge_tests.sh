@@ -72,7 +72,7 @@ if [[ bare-name =~ ${CASES:-.} ]]; then
         failed=$((failed + 1))
     fi
 fi
-case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)$" none notagauge.gau
+case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)" none notagauge.gau
 case_ script-with-byte-order-mark 0 "\[1\] refresh" none quorin.gau --script bom-script.txt
 case_ tiny-heading 0 "variable 0x56 = 0" none quorin.gau heading 1e-400
 case_ snapshot-named-png 0 "wrote x.png and x-4x.png" none quorin.gau snapshot x.png

@@ -1,6 +1,8 @@
 // The recording host of the tests that load quorin.gau; see loaded_host.h.
 #include "tests/windows/loaded_host.h"
 
+#include <iterator>
+
 std::vector<HostCall> hostCalls;
 HostImageRecord backgroundImage{0, 125, 109};
 std::array<std::array<char, 32>, 5> textBuffers;
@@ -44,26 +46,33 @@ uint32_t __stdcall MouseSlot34(MouseRect* list, GaugeHeaderRecord* gauge) {
 uint32_t __stdcall EventSlot36(uint32_t event, uint32_t argument) { Record(36, event, argument); return 36; }
 uint32_t __stdcall VariableSlot40(ModuleVar* variable) {
     Record(40, Word(variable), static_cast<uintptr_t>(variable->id));
-    variable->value = hostVariables[variable->id];
+    const int32_t id = variable->id;
+    if (id >= 0 && id < static_cast<int32_t>(std::size(hostVariables))) variable->value = hostVariables[id];
     return 40;
 }
 
-void* hostTable[41] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr,
-    reinterpret_cast<void*>(RootSlot24), reinterpret_cast<void*>(InstallSlot25),
-    reinterpret_cast<void*>(RootSlot26), reinterpret_cast<void*>(RootSlot27),
-    reinterpret_cast<void*>(GenerateSlot28), reinterpret_cast<void*>(RootSlot29), nullptr,
-    reinterpret_cast<void*>(RootSlot31), reinterpret_cast<void*>(MouseSlot32),
-    reinterpret_cast<void*>(MouseSlot33), reinterpret_cast<void*>(MouseSlot34), nullptr,
-    reinterpret_cast<void*>(EventSlot36), nullptr, nullptr, nullptr,
-    reinterpret_cast<void*>(VariableSlot40),
-};
+HostServiceSlot hostTable[FetchVariableSlot + 1] = {};
+
+// Every slot by its name; the others stay empty, so a call of one fails loudly.
+void FillHostTable() {
+    hostTable[QueryElementsSlot] = reinterpret_cast<HostServiceSlot>(RootSlot24);
+    hostTable[InstallElementsSlot] = reinterpret_cast<HostServiceSlot>(InstallSlot25);
+    hostTable[InitializeElementsSlot] = reinterpret_cast<HostServiceSlot>(RootSlot26);
+    hostTable[UpdateElementsSlot] = reinterpret_cast<HostServiceSlot>(RootSlot27);
+    hostTable[GenerateElementsSlot] = reinterpret_cast<HostServiceSlot>(GenerateSlot28);
+    hostTable[DrawElementsSlot] = reinterpret_cast<HostServiceSlot>(RootSlot29);
+    hostTable[KillElementsSlot] = reinterpret_cast<HostServiceSlot>(RootSlot31);
+    hostTable[InstallMouseMapSlot] = reinterpret_cast<HostServiceSlot>(MouseSlot32);
+    hostTable[RegisterMouseMapSlot] = reinterpret_cast<HostServiceSlot>(MouseSlot33);
+    hostTable[UnregisterMouseMapSlot] = reinterpret_cast<HostServiceSlot>(MouseSlot34);
+    hostTable[MouseEventSlot] = reinterpret_cast<HostServiceSlot>(EventSlot36);
+    hostTable[FetchVariableSlot] = reinterpret_cast<HostServiceSlot>(VariableSlot40);
+}
 
 }  // namespace
 
 void InstallLoadedHost(ImportTableRecord* importTable) {
+    FillHostTable();
     importTable->panelServices = hostTable;
     hostCalls.clear();
     registeredMouseList = nullptr;
