@@ -931,25 +931,22 @@ def render(selections, db_label):
     out.append("")
 
     out.append("// Row i of the three tables is waypoint i; they change together.")
-    out.append("constinit const int32_t LatitudeTable[PositionRowCount] = {")
-    for s in selections:
-        out.append(f"    // {s.group.first}-{s.group.last} {s.group.region} / {s.group.label}")
-        out.extend(f"    {a.lat_v}," for a in s.rows)
-    out.append("    0,  // 3775: the equator at the prime meridian")
-    out.append("};")
-    out.append("")
-    out.append("constinit const int32_t LongitudeTable[PositionRowCount] = {")
-    for s in selections:
-        out.append(f"    // {s.group.first}-{s.group.last} {s.group.region} / {s.group.label}")
-        out.extend(f"    {a.lon_v}," for a in s.rows)
-    out.append("    0,  // 3775")
-    out.append("};")
-    out.append("")
-    out.append("constinit const char WaypointNameTable[WaypointCount][NameSlotSize] = {")
-    for s in selections:
-        out.append(f"    // {s.group.first}-{s.group.last} {s.group.region} / {s.group.label}")
-        out.extend(f'    "{a.name}",' for a in s.rows)
-    out.append("};")
+    tables = [
+        ("constinit const int32_t LatitudeTable[PositionRowCount] = {", lambda a: f"{a.lat_v},",
+         "    0,  // 3775: the equator at the prime meridian"),
+        ("constinit const int32_t LongitudeTable[PositionRowCount] = {", lambda a: f"{a.lon_v},", "    0,  // 3775"),
+        ("constinit const char WaypointNameTable[WaypointCount][NameSlotSize] = {", lambda a: f'"{a.name}",', None),
+    ]
+    for number, (head, cell, last_row) in enumerate(tables):
+        if number > 0:
+            out.append("")
+        out.append(head)
+        for s in selections:
+            out.append(f"    // {s.group.first}-{s.group.last} {s.group.region} / {s.group.label}")
+            out.extend(f"    {cell(a)}" for a in s.rows)
+        if last_row:
+            out.append(last_row)
+        out.append("};")
     return "\n".join(out) + "\n"
 
 # ---------------------------------------------------------------------------
