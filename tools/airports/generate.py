@@ -11,6 +11,7 @@ Usage: python3 tools/airports/generate.py [--root REPO] [--out FILE] [--db FILE]
 """
 
 import argparse
+import json
 import math
 import re
 import sqlite3
@@ -63,9 +64,10 @@ LAT_MIN, LAT_MAX = -5003365, 7921991
 LON_MIN, LON_MAX = -2127201857, 2116908186
 
 # ---------------------------------------------------------------------------
-# Rows whose index, name and stored position are fixed.  `ident` names the
-# source record; its own position must lie within FORCED_TOLERANCE_KM of the
-# stored one.  Rows without values take the position from the record.
+# The selection policy, with the reason for each part, lives beside this script in
+# selection_policy.json: the rows whose index, name and position are fixed, the records left
+# out or allowed though closed, the airports opened after 1998, each group's first choices,
+# the names of 1998 and the airports borrowed from a neighbouring group.
 
 @dataclass(frozen=True)
 class Forced:
@@ -76,231 +78,22 @@ class Forced:
     lon: int | None = None
 
 
-FORCED_ROWS = [
-    Forced(0, "CYBL", "Campbell River", 5551156, -1494549198),
-    Forced(1, "CYQQ", "Comox", 5524485, -1489955969),
-    Forced(2, "CYZT", "Port Hardy", 5632096, -1519543521),
-    Forced(3, "CYVR", "Vancouver Intl", 5467319, -1469688081),
-    Forced(4, "CYYJ", "Victoria Intl", 5406134, -1472517606),
-    Forced(5, "KAAT", "Alturas Muni", 4610028, -1438400785),
-    Forced(8, "KCEC", "Jack McNamara "),
-    Forced(214, "KSEA", "Seattle-Tacoma", 5273031, -1459206943),
-    Forced(272, "KIDA", "Fanning Field"),
-    Forced(273, "C00", "Mercer County"),
-    Forced(600, "KORD", "Chicago O'Hare", 4665215, -1048741107),
-    Forced(1725, "KJFK", "John F Kennedy", 4516318, -880216867),
-    Forced(2095, "KLAX", "Los Angeles In", 3772052, -1412663353),
-    Forced(3620, "PABR", "Wiley Post-Wil", 7921991, -1870291131),
-    Forced(3698, "EGLL", "Heathrow", 5720630, -5488013),
-    Forced(3716, "PHNL", "Honolulu Intl", 2369118, -1884078871),
-    Forced(3725, "US-9351", "Kure Is.", 3154255, -2127201857),
-    Forced(3754, "YSSY", "Kingsford Smit", -3772511, 1803607886),
-    Forced(3755, "NFFN", "Nadi Intl.", -1973733, 2116908186),
-    Forced(3757, "NZQN", "Queenstown", -5003365, 2013179821),
-    # Quito's old Mariscal Sucre airport: the data keeps only the air-base
-    # heliport on its site, which stands for it here.
-    Forced(3771, "EC-0070", "Mariscal Sucre", -15290, -936375447),
-    Forced(3773, "SGAS", "Asuncion/Silvi", -2804825, -686220180),
-    Forced(3774, "SPIM", "Jorge Chavez I", -1335437, -920000553),
-]
-FORCED_TOLERANCE_KM = 3.0
-
-# ---------------------------------------------------------------------------
-# Which records may be chosen.
-
-EXCLUDED_TYPES = {"heliport", "seaplane_base", "balloonport"}
+POLICY = json.loads((Path(__file__).parent / "selection_policy.json").read_text())
+FORCED_ROWS = [Forced(r["index"], r["ident"], r["name"], r.get("lat"), r.get("lon"))
+               for r in POLICY["forced_rows"]["rows"]]
+FORCED_TOLERANCE_KM = POLICY["forced_rows"]["tolerance_km"]
+EXCLUDED_TYPES = set(POLICY["excluded_types"]["types"])
 # Landing places that the data types as airports but that no pilot would navigate to.
 EXCLUDED_NAMES = re.compile(
     r"ultralight|glider|skydiv|parachute|freefall|balloon|heli(port|pad|stop)|seaplane|"
     r"restricted landing area|\bRLA\b", re.IGNORECASE)
-
-# Single records left out, with the reason.
-EXCLUDED_RECORDS = {
-    "RJAM": "Minami Torishima, a military station on a remote island, closed to civil flights",
-    "RJAW": "Iwo Jima, a military station on a remote island, closed to civil flights",
-}
-
-# Closed airports used, each because its group needs the airport that served it
-# in 1998 and whose successor opened later (or, for Montserrat, none was open).
-CLOSED_ALLOWED = {
-    "US-9351": "Kure Atoll's airstrip, the fixed westernmost row",
-    "HK-0099": "Kai Tak, Hong Kong's airport until July 1998",
-    "US-12600": "Austin Mueller, Austin's airline airport until Bergstrom opened in 1999",
-    "US-9348": "Panama City-Bay County, the city's airline airport until 2010",
-    "GR-0098": "Athens Hellinikon, Greece's main airport until 2001",
-    "DE-0876": "Berlin Tegel, Berlin's main airport until 2020",
-    "VC-0001": "E T Joshua, St Vincent's airport until Argyle opened in 2017",
-    "MS-0001": "W H Bramble, Montserrat's airport until the 1997 eruption; no other was open before 2005",
-    "TAPH": "Codrington, Barbuda's airport until Burton-Nibbs opened in 2023",
-}
-
-# Airports that opened after 1998, left out so that the data is what a pilot of
-# the time would look for.
-OPENED_AFTER_1998 = {
-    "KAUS": 1999, "KECP": 2010, "TVSA": 2017, "TRPG": 2005, "SEQM": 2013,
-    "VTBS": 2006, "RKSI": 2001, "LGAV": 2001, "EDDB": 2020, "ZSPD": 1999,
-    "ZBAD": 2019, "LTFM": 2018, "RJGG": 2005, "RJBE": 2006, "RJFR": 2006,
-    "RJNS": 2009, "RJAH": 2010, "RJNW": 2003, "IN-0276": 2025, "OPIS": 2018,
-    "VOHS": 2008, "VOBL": 2008, "HECP": 2019, "HESX": 2018, "MMSM": 2022,
-    "OPGD": 2024, "LLER": 2019, "FALE": 2010, "ROIG": 2013, "RJFG": 2006,
-    "MUCC": 2002, "AG-0001": 2023, "MPMG": 1999, "MDJB": 2006, "MDCY": 2006,
-}
-
-# A group's first choices, best first; the rest of the group is filled by score.
-FIRST_CHOICES = {
-    ("NORAM GL", "CANADA"): ["CYYZ", "CYOW"],
-    ("NORAM NE", "CANADA"): ["CYUL", "CYMX", "CYQB", "CYHZ", "CYYT", "CYQX"],
-    ("NORAM SW", "MEXICO"): ["MMTJ"],
-    ("NORAM SC", "TEXAS"): ["KDFW", "KIAH", "KHOU", "KSAT", "US-12600", "KDAL", "KELP"],
-    ("NORAM SE", "FLORIDA"): ["US-9348"],
-    ("AFRICA", "CANARY ISLANDS"): ["GCLP"],
-    ("AFRICA", "IVORY COAST"): ["DIAP"],
-    ("AFRICA", "KENYA"): ["HKJK"],
-    ("AFRICA", "MADAGASCAR"): ["FMMI"],
-    ("AFRICA", "MOROCCO"): ["GMMN"],
-    ("AFRICA", "NIGERIA"): ["DNMM"],
-    ("AFRICA", "SEYCHELLES"): ["FSIA"],
-    ("AFRICA", "SOUTH AFRICA"): ["FAOR", "FACT"],
-    ("AFRICA", "SUDAN"): ["HSSK"],
-    ("AFRICA", "ZAIRE"): ["FZAA"],
-    ("AFRICA", "ZIMBABWE"): ["FVHA"],
-    ("AFRICA", "EGYPT"): ["HECA", "HEAX", "HELX", "HESH"],
-    ("AFRICA", "ISRAEL"): ["LLBG", "LLHA"],
-    ("AFRICA", "JORDAN"): ["OJAI"],
-    ("AFRICA", "KUWAIT"): ["OKKK"],
-    ("AFRICA", "SAUDI ARABIA"): ["OEJN"],
-    ("AFRICA", "YEMEN"): ["OYSN"],
-    ("ASIA", "CHINA"): ["ZBAA", "ZSSS"],
-    ("ASIA", "INDIA"): ["VIDP", "VABB"],
-    ("ASIA", "JAPAN"): ["RJAA", "RJTT", "RJBB", "RJOO", "RJNA", "RJCC", "RJFF", "ROAH"],
-    ("ASIA", "PAKISTAN"): ["OPKC"],
-    ("ASIA", "SOUTH KOREA"): ["RKSS"],
-    ("ASIA", "TAIWAN"): ["RCTP"],
-    ("ASIA", "UNITED STATES"): ["PGSN"],
-    ("CENTR AM", "ANGUILLA"): ["TQPF"],
-    ("CENTR AM", "ANTIGUA"): ["TAPA"],
-    ("CENTR AM", "ARUBA"): ["TNCA"],
-    ("CENTR AM", "BARBADOS"): ["TBPB"],
-    ("CENTR AM", "CUBA"): ["MUHA", "MUVR", "MUHG", "MUCU"],
-    ("CENTR AM", "DOMINICAN REPU"): ["MDSD", "MDPC", "MDPP", "MDST"],
-    ("CENTR AM", "GRENADA"): ["TGPY"],
-    ("CENTR AM", "GUADALOUPE"): ["TFFR"],
-    ("CENTR AM", "HAITI"): ["MTPP", "MTCH"],
-    ("CENTR AM", "JAMAICA"): ["MKJP", "MKJS"],
-    ("CENTR AM", "MARTINIQUE"): ["TFFF"],
-    ("CENTR AM", "MONTSERRAT"): ["MS-0001"],
-    ("CENTR AM", "NETH ANTILLES"): ["TNCC", "TNCM", "TNCB"],
-    ("CENTR AM", "ST KITTS"): ["TKPK"],
-    ("CENTR AM", "ST LUCIA"): ["TLPL", "TLPC"],
-    ("CENTR AM", "ST VINCENT"): ["VC-0001"],
-    ("CENTR AM", "THE BAHAMAS"): ["MYNN", "MYGF"],
-    ("CENTR AM", "TRINIDAD AND T"): ["TTPP", "TTCP"],
-    ("CENTR AM", "UNITED STATES"): ["TJSJ", "TISX", "TIST"],
-    ("CENTR AM", "BELIZE"): ["MZBZ"],
-    ("CENTR AM", "COSTA RICA"): ["MROC"],
-    ("CENTR AM", "EL SALVADOR"): ["MSLP"],
-    ("CENTR AM", "GUATEMALA"): ["MGGT"],
-    ("CENTR AM", "PANAMA"): ["MPTO", "MPDA"],
-    ("CENTR AM", "MEXICO"): ["MMMX", "MMUN", "MMGL", "MMMY", "MMAA", "MMPR"],
-    ("CENTR AM", "VENEZUELA"): ["SVMI", "SVMC", "SVVA", "SVMG", "SVBC"],
-    ("CANADA", "CANADA"): ["CYXY", "CYZF", "CYFB"],
-    ("CANADA", "GREENLAND"): ["BGSF"],
-    ("CANADA", "ALASKA"): ["PANC", "PAFA", "PAJN"],
-    ("EUROPE", "RUSSIA"): ["UUEE", "UUDD", "UUWW", "ULLI"],
-    ("EUROPE", "AUSTRIA"): ["LOWW", "LOWS", "LOWI"],
-    ("EUROPE", "AZORES"): ["LPPD"],
-    ("EUROPE", "BELGIUM"): ["EBBR"],
-    ("EUROPE", "CZECH REPUBLIC"): ["LKPR"],
-    ("EUROPE", "DENMARK"): ["EKCH"],
-    ("EUROPE", "FINLAND"): ["EFHK"],
-    ("EUROPE", "FRANCE"): ["LFPG", "LFPO", "LFMN", "LFLL", "LFML", "LFBO", "LFBD", "LFSB",
-                           "LFST", "LFRS", "LFPB"],
-    ("EUROPE", "GERMANY"): ["EDDF", "EDDM", "EDDL", "EDDH", "DE-0876", "EDDK", "EDDS"],
-    ("EUROPE", "GREECE"): ["GR-0098"],
-    ("EUROPE", "ICELAND"): ["BIKF"],
-    ("EUROPE", "IRELAND"): ["EIDW"],
-    ("EUROPE", "ITALY"): ["LIRF", "LIMC", "LIML", "LIPZ"],
-    ("EUROPE", "NORWAY"): ["ENGM", "ENBR"],
-    ("EUROPE", "POLAND"): ["EPWA"],
-    ("EUROPE", "PORTUGAL"): ["LPPT"],
-    ("EUROPE", "SPAIN"): ["LEMD", "LEBL"],
-    ("EUROPE", "SWEDEN"): ["ESSA", "ESGG"],
-    ("EUROPE", "SWITZERLAND"): ["LSZH"],
-    ("EUROPE", "THE NETHERLAND"): ["EHAM"],
-    ("EUROPE", "UNITED KINGDOM"): ["EGKK", "EGSS", "EGGW", "EGLC", "EGCC", "EGBB", "EGPF",
-                                   "EGPH", "EGAA", "EGPD", "EGGD", "EGFF", "EGNX", "EGNT",
-                                   "EGNM", "EGGP", "EGHI", "EGPK", "EGJJ"],
-    ("EUROPE", "TURKEY"): ["LTBA"],
-    ("HONGKONG", "CHINA"): ["HK-0099", "VHHH", "VHSK"],
-    ("HONGKONG", "MACAU"): ["VMMC"],
-    ("OCEANIA", "INDONESIA"): ["WIII"],
-    ("OCEANIA", "MALDIVES"): ["VRMM"],
-    ("OCEANIA", "PHILLIPINES"): ["RPLL"],
-    ("OCEANIA", "SINGAPORE"): ["WSSS"],
-    ("OCEANIA", "SRI LANKA"): ["VCBI"],
-    ("OCEANIA", "THAILAND"): ["VTBD"],
-    ("OCEANIA", "AUSTRALIA"): ["YMML", "YBBN", "YPPH", "YPAD", "YPDN", "YBCS"],
-    ("OCEANIA", "NEW ZEALAND"): ["NZAA", "NZWN"],
-    ("OCEANIA", "PAPUA NEW GUIN"): ["AYPY"],
-    ("OCEANIA", "GUAM (US)"): ["PGUM"],
-    ("SOUTH AM", "ARGENTINA"): ["SAEZ"],
-    ("SOUTH AM", "BOLIVIA"): ["SLLP"],
-    ("SOUTH AM", "BRAZIL"): ["SBGR", "SBGL", "SBBR", "SBSP", "SBSV"],
-    ("SOUTH AM", "CHILE"): ["SCEL", "SCFA"],
-    ("SOUTH AM", "COLOMBIA"): ["SKBO"],
-    ("SOUTH AM", "FRENCH GUIANA"): ["SOCA"],
-}
-
-# Names by which the airports were known in 1998, where the data gives a later one.
-NAMES_OF_1998 = {
-    "HK-0099": "Kai Tak",
-    "KDCA": "Washington Natl",
-    "KMSY": "New Orleans Intl",
-    "FAOR": "Johannesburg Intl",
-    "FVHA": "Harare Intl",
-    "LKPR": "Prague Ruzyne",
-    "LEMD": "Madrid Barajas",
-    "LEBL": "Barcelona",
-    "LPPT": "Lisbon Portela",
-    "EDDH": "Hamburg",
-    "EPWA": "Warsaw Okecie",
-    "RCTP": "Chiang Kai-Shek Intl",
-    "MTPP": "Port-au-Prince Intl",
-    "VABB": "Sahar Intl",
-    "VRMM": "Male Intl",
-    "TFFR": "Le Raizet",
-    "TFFF": "Le Lamentin",
-    "TGPY": "Point Salines Intl",
-    "TTCP": "Crown Point",
-    "TUPJ": "Beef Island",
-    "TQPF": "Wallblake",
-    "MSLP": "Comalapa Intl",
-    "SOCA": "Rochambeau",
-    "PGUM": "Guam Intl",
-    "LTBA": "Ataturk Intl",
-    "GR-0098": "Athens Hellinikon",
-    "DE-0876": "Berlin Tegel",
-    "US-12600": "Robert Mueller Muni",
-    "US-9348": "Panama City-Bay Co Intl",
-    "MYNN": "Nassau Intl",
-    "MYAM": "Marsh Harbour",
-    "CYUL": "Montreal Dorval Intl",
-    "CYHZ": "Halifax Intl",
-}
-
-# City names used for ordering where the data gives a later one.
-CITIES_OF_1998 = {
-    "PABR": "Barrow",
-}
-
-# The Turks and Caicos Islands have nine rows, and the data knows eight airports
-# there of any kind; the ninth row is the nearest airport beyond them, Mayaguana in
-# the Bahamas, which is left out of the Bahamas group.
-BORROWED = {
-    ("CENTR AM", "TURKS AND CAIC"): {
-        "MYMM": "the data has only eight airports in the Turks and Caicos Islands",
-    },
-}
+EXCLUDED_RECORDS = POLICY["excluded_records"]["records"]
+CLOSED_ALLOWED = POLICY["closed_allowed"]["records"]
+OPENED_AFTER_1998 = POLICY["opened_after_1998"]["records"]
+FIRST_CHOICES = {(g["region"], g["group"]): g["idents"] for g in POLICY["first_choices"]["groups"]}
+NAMES_OF_1998 = POLICY["names_of_1998"]["records"]
+CITIES_OF_1998 = POLICY["cities_of_1998"]["records"]
+BORROWED = {(g["region"], g["group"]): g["records"] for g in POLICY["borrowed"]["groups"]}
 
 # ---------------------------------------------------------------------------
 # The area of each group: ISO 3166 country or subdivision codes, and for a state
