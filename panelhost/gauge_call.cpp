@@ -74,13 +74,7 @@ void WriteMessage(const char* message) {
 volatile ExitCode FaultExitCode = GaugeFault;
 alignas(16) unsigned char FaultStack[64 * 1024];
 
-// The normal exit, outside any exception handling; a second fault on the way out ends the process
-// at once.
-volatile LONG Ending = 0;
-[[noreturn]] void __stdcall EndAfterFault() {
-    InterlockedExchange(&Ending, 1);
-    ExitProcess(static_cast<UINT>(FaultExitCode));
-}
+[[noreturn]] void __stdcall EndAfterFault() { Terminate(FaultExitCode); }
 
 LONG ResumeToEnd(EXCEPTION_POINTERS* pointers, ExitCode code, const char* message) {
     WriteMessage(message);
@@ -92,7 +86,6 @@ LONG ResumeToEnd(EXCEPTION_POINTERS* pointers, ExitCode code, const char* messag
 }
 
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
-    if (Ending) Terminate(FaultExitCode);
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
     char message[480];
     // A call of a service slot the host does not offer, or a read of one far outside the table,
