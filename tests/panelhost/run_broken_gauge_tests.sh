@@ -67,7 +67,7 @@ fault_case fault-in-mouse-routine 6 "access violation .* in the mouse routine of
     "in the mouse routine of the hot spot at 0,0, step 1, click 5,5" fault-in-mouse broken.gau click 5,5
 for slot in 30 100 5000 -2; do
     BROKEN_SLOT=$slot fault_case "slot-${slot/-/minus-}" 4 "unexpected call of host service slot $slot," \
-        "(slot $slot|illegal instruction .*) .*the gauge's install routine, step 0" call-slot broken.gau
+        "(slot $slot|illegal instruction .*).*.the gauge's install routine, step 0" call-slot broken.gau
 done
 case_ kill-inside-callback 4 "slot 31 called from inside the callback of element 1; this host takes no such re-entrant call" kill-in-callback broken.gau refresh
 case_ update-inside-callback 4 "slot 27 called from inside the callback of element 1" update-in-callback broken.gau refresh
