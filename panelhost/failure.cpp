@@ -11,3 +11,12 @@ void Fail(ExitCode code, const std::string& message) {
     std::fflush(stderr);
     ExitProcess(static_cast<UINT>(code));
 }
+
+std::string SystemText(unsigned long code) {
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string words = text;
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) words.pop_back();
+    return words;
+}

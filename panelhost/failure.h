@@ -13,3 +13,6 @@ enum ExitCode : int {
 };
 
 [[noreturn]] void Fail(ExitCode code, const std::string& message);
+
+// The system's words for an error code or HRESULT, without the line end; "" where it has none.
+std::string SystemText(unsigned long code);

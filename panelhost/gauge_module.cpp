@@ -8,12 +8,7 @@ namespace {
 
 // The system's text for an error, with the path in place of its "%1".
 std::string SystemMessage(DWORD error, const std::string& path) {
-    char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                   sizeof text, nullptr);
-    std::string message = text;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
+    std::string message = SystemText(error);
     const std::string quoted = "'" + path + "'";
     for (size_t at = 0; (at = message.find("%1", at)) != std::string::npos; at += quoted.size())
         message.replace(at, 2, quoted);

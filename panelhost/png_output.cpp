@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "panelhost/failure.h"
+
 namespace {
 
 template <typename T>
@@ -20,11 +22,7 @@ struct Released {
 
 // What failed, in words: the system's text for the result where it has one, and the code.
 std::string Hresult(const std::string& what, HRESULT result) {
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(result), 0,
-                   text, sizeof text, nullptr);
-    std::string reason = text;
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+    std::string reason = SystemText(static_cast<unsigned long>(result));
     if (reason.empty()) reason = "the system gives no reason";
     char code[32];
     wsprintfA(code, " (HRESULT 0x%08lX)", static_cast<unsigned long>(result));
