@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "face/element_records.h"
-#include "module/gauge_records.h"
 #include "host/position_units.h"
+#include "module/gauge_records.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/host_services.h"
+#include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
-#include "host/position_units.h"
 
 namespace {
 

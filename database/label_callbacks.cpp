@@ -21,8 +21,7 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
 [[gnu::noinline]] double ShowAirportName() {
     const double v = WaypointIndex;
     ShowWhenPowered(AirportNameText);
-    const int32_t slot = TruncateToInt32(v);
-    if (slot >= 0 && slot < WaypointCount && static_cast<double>(slot) == v) {
+    if (const int32_t slot = WholeIndex(v, WaypointCount); slot >= 0) {
         WriteElementText(AirportNameText, WaypointNameTable[slot]);
     }
     return v;

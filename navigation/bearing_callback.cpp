@@ -56,7 +56,7 @@ namespace {
 // of the position tables (the buttons never make one) reads no table entry and gives 0.
 [[gnu::noinline]] double BearingFromFetchedVariables(double selected) {
     SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
-    const int32_t row = PositionRow(selected);
+    const int32_t row = WholeIndex(selected, PositionRowCount);
     if (row < 0) return 0;
 
     const WaypointOffsetResult offset = WaypointOffset(row, BearingLatitudeVar.value, BearingLongitudeVar.value);

@@ -3,9 +3,11 @@
 // from DistanceText's first two source variables (the host brings them up to date before the call).
 // Writes: DistanceText's text buffer and the hidden bit of its flags.
 #include "controls/selection.h"
+#include "database/waypoint_database.h"
 #include "face/element_text.h"
 #include "face/face.h"
 #include "host/fpu_control.h"
+#include "host/truncate.h"
 #include "navigation/distance_text.h"
 #include "navigation/navigation.h"
 
@@ -15,7 +17,7 @@ namespace {
 // table entry and leaves the text as it was.
 [[gnu::noinline]] double ShowDistance() {
     const double selected = WaypointIndex;
-    const int32_t row = PositionRow(selected);
+    const int32_t row = WholeIndex(selected, PositionRowCount);
     SetHiddenFlag(DistanceText.header, PowerSwitch == 0);
     if (row < 0) return selected;
 

@@ -12,10 +12,6 @@ struct WaypointOffsetResult {
     float aircraftLongitude;
 };
 
-// The row of the position tables a selection names: a whole number from 0 to 3775, or -1 for
-// anything else, whose position the tables do not hold.
-int32_t PositionRow(double selection);
-
 // index: row of the position tables (0 to 3775). aircraftLatitude: metres north,
 // 30.8695987654321 per arc-second. aircraftLongitude: eastward, 2^48 to the full turn.
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude);

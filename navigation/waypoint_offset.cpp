@@ -6,10 +6,9 @@
 // the same to the last bit on every machine that rounds as IEEE says. On the x87 that takes the
 // module's control word, which the callbacks set (host/fpu_control.h), and Single's store.
 #include "database/waypoint_database.h"
-#include "host/truncate.h"
+#include "host/position_units.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
-#include "host/position_units.h"
 
 namespace {
 
@@ -76,11 +75,6 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
         Single((static_cast<double>(wCosine) + aCosine) / CosineCount * static_cast<double>(difference));
 
     return WaypointOffsetResult{north, east, wLongitude, aLongitude};
-}
-
-int32_t PositionRow(double selection) {
-    const int32_t row = TruncateToInt32(selection);
-    return row >= 0 && row < PositionRowCount && static_cast<double>(row) == selection ? row : -1;
 }
 
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude) {

@@ -2,8 +2,8 @@
 // Reads: RegionTable, StateCountryTable, LatitudeTable, LongitudeTable, WaypointNameTable.
 // Writes: nothing; failures name the row or case with the expected and actual values.
 #include "database/waypoint_database.h"
-#include "tests/partition_reference.h"
 #include "host/position_units.h"
+#include "tests/partition_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 
 #include "database/waypoint_database.h"
 #include "face/face.h"
+#include "host/position_units.h"
 #include "navigation/distance_text.h"
 #include "navigation/navigation.h"
 #include "tests/navigation_positions.h"
 #include "tests/selection_state.h"
-#include "host/position_units.h"
 
 namespace {
 

@@ -1,21 +1,12 @@
 // The reference arithmetic of tests/ieee_reference.h, step by step as the distance readout and
 // the bearing needle define it.
 #include "tests/ieee_reference.h"
-#include "host/position_units.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// Toward zero; NaN and values outside the 32-bit range give the lowest integer, as the
-// processor's own conversion does.
-int32_t Truncate(double value) {
-    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
-    return INT32_MIN;
-}
-
-}  // namespace
+#include "host/position_units.h"
+#include "host/truncate.h"
 
 ReferenceOffset ReferenceWaypointOffset(int32_t waypointLatitude, int32_t waypointLongitude,
                                         double aircraftLatitude, double aircraftLongitude) {
@@ -51,7 +42,7 @@ std::string ReferenceDistanceText(float distance) {
         const int tenths = static_cast<int>(std::floor(double{distance} * 10.0 + 0.5));
         std::snprintf(text, sizeof text, "%3d.%d NM", tenths / 10, tenths % 10);
     } else {
-        std::snprintf(text, sizeof text, "%5d NM", Truncate(distance));
+        std::snprintf(text, sizeof text, "%5d NM", TruncateToInt32(distance));
     }
     return std::string(text).substr(0, 8);
 }
@@ -59,12 +50,12 @@ std::string ReferenceDistanceText(float distance) {
 int16_t ReferenceBearing(int32_t waypointLongitude, const ReferenceOffset& offset, double heading) {
     float east = offset.east;
     if (waypointLongitude < 0) {
-        const int64_t apart = Truncate(double{offset.waypointLongitude} - offset.aircraftLongitude);
+        const int64_t apart = TruncateToInt32(double{offset.waypointLongitude} - offset.aircraftLongitude);
         if (std::llabs(apart) > 10800) east = -east;
     }
     const double angle = std::atan2(double{offset.north}, double{east});
     const double bearing = 90.0 - angle * 57.2957795130823 - heading;
-    int16_t degrees = static_cast<int16_t>(Truncate(bearing));
+    int16_t degrees = static_cast<int16_t>(TruncateToInt32(bearing));
     if (degrees < 0) degrees = static_cast<int16_t>(degrees + 360);
     return degrees;
 }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "database/waypoint_database.h"
+#include "host/position_units.h"
 #include "tests/ieee_reference.h"
 #include "tests/navigation_positions.h"
 #include "tests/seeded_random.h"
 #include "tests/x87_control.h"
-#include "host/position_units.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
+#include "host/position_units.h"
 #include "navigation/navigation.h"
 #include "tests/fake_host.h"
 #include "tests/partition_reference.h"
 #include "tests/seeded_random.h"
 #include "tests/selection_state.h"
-#include "host/position_units.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "database/waypoint_database.h"
+#include "host/position_units.h"
 #include "navigation/navigation.h"
 #include "tests/module_state.h"
 #include "tests/navigation_positions.h"
-#include "host/position_units.h"
 
 namespace {
 

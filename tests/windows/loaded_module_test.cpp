@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "face/element_records.h"
+#include "host/position_units.h"
 #include "module/gauge_records.h"
-#include "tests/face_bitmap_checks.h"
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
+#include "tests/face_bitmap_checks.h"
 #include "tests/navigation_sweep.h"
 #include "tests/windows/loaded_host.h"
 #include "tests/x87_control.h"
-#include "host/position_units.h"
 
 namespace {
 
