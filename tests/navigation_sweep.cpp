@@ -72,12 +72,7 @@ void ExpectIeeeResultsUnderEveryControlWord(const ReadNavigation& read) {
         const double bearing = ReferenceBearing(LongitudeTable[point.row], offset, point.heading);
         for (const X87Setting& setting : X87Settings) {
             NavigationReadout readout;
-            uint16_t handedBack;
-            {
-                const CallerControlWord caller(setting.word);
-                readout = read(point);
-                handedBack = X87ControlWord();
-            }
+            const uint16_t handedBack = CallWithControlWord(setting.word, [&] { readout = read(point); }).word;
             const bool same = readout.distanceText == text && readout.bearing == bearing &&
                               handedBack == setting.word;
             if (!same && ++differences <= 10) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "controls/mouse_routines.h"
 #include "database/label_callbacks.h"
@@ -121,24 +120,15 @@ TEST_F(HostRefresh, EveryRoutineHandsBackTheCallersControlWordWithNothingPending
         double selection, hostValue;
     } states[] = {{"selection 1234", 1234, 4e6}, {"NaN selection and host values", NaN, NaN}};
 
-    std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
-    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
-    settings.push_back({0x0C40, "24-bit, toward zero, every exception unmasked"});
     for (const auto& state : states) {
         for (const auto& routine : routines) {
-            for (const X87Setting& setting : settings) {
+            for (const X87Setting& setting : EveryX87Setting()) {
                 WaypointIndex = state.selection;
                 host_.variableValues = {{0x47, state.hostValue}, {0x48, state.hostValue}, {0x56, state.hostValue}};
                 DistanceText.sourceVariables[0].value = state.hostValue;
-                uint16_t handedBack, pending;
-                {
-                    const CallerControlWord caller(setting.word);
-                    routine.call();
-                    handedBack = X87ControlWord();
-                    pending = PendingX87Exceptions();
-                }
-                EXPECT_EQ(handedBack, setting.word) << routine.name << ", " << setting.name << ", " << state.name;
-                EXPECT_EQ(pending, 0) << routine.name << ", " << setting.name << ", " << state.name;
+                const HandedBack back = CallWithControlWord(setting.word, routine.call);
+                EXPECT_EQ(back.word, setting.word) << routine.name << ", " << setting.name << ", " << state.name;
+                EXPECT_EQ(back.pending, 0) << routine.name << ", " << setting.name << ", " << state.name;
             }
         }
     }

@@ -4,6 +4,8 @@
 // Reads and writes: the x87 control and status words.
 #pragma once
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 inline uint16_t X87ControlWord() {
     uint16_t word;
@@ -36,6 +38,14 @@ inline constexpr X87Setting X87Settings[] = {
     {0x037F, "64-bit, to nearest"}, {0x077F, "64-bit, down"}, {0x0B7F, "64-bit, up"}, {0x0F7F, "64-bit, toward zero"},
 };
 
+// The twelve, and two more with every exception unmasked: a host may leave those set too.
+inline std::vector<X87Setting> EveryX87Setting() {
+    std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
+    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
+    settings.push_back({0x0C40, "24-bit, toward zero, every exception unmasked"});
+    return settings;
+}
+
 // The control word a host left set, for the length of a scope; the test's own word comes back
 // after it, with any flags the module left cleared.
 class CallerControlWord {
@@ -51,3 +61,17 @@ public:
 private:
     uint16_t saved_;
 };
+
+// What a routine hands back to a caller that had the word set: the control word, and the flags
+// left pending whose exceptions that word unmasks (the caller's next x87 instruction would fault).
+struct HandedBack {
+    uint16_t word;
+    uint16_t pending;
+};
+
+template <typename Call>
+HandedBack CallWithControlWord(uint16_t word, Call call) {
+    const CallerControlWord caller(word);
+    call();
+    return {X87ControlWord(), PendingX87Exceptions()};
+}

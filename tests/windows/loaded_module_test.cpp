@@ -203,19 +203,11 @@ TEST_F(LoadedGauge, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves)
 TEST_F(LoadedGauge, EveryRoutineHandsBackTheCallersControlWord) {
     gauge->install(0);
     hostVariables[0x47] = std::numeric_limits<double>::quiet_NaN();  // raises the invalid flag inside
-    std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
-    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
-    for (const X87Setting& setting : settings) {
+    for (const X87Setting& setting : EveryX87Setting()) {
         auto expectHandedBack = [&](const std::string& routine, auto call) {
-            uint16_t handedBack, pending;
-            {
-                const CallerControlWord caller(setting.word);
-                call();
-                handedBack = X87ControlWord();
-                pending = PendingX87Exceptions();
-            }
-            EXPECT_EQ(handedBack, setting.word) << routine << ", " << setting.name;
-            EXPECT_EQ(pending, 0) << routine << ", " << setting.name;
+            const HandedBack back = CallWithControlWord(setting.word, call);
+            EXPECT_EQ(back.word, setting.word) << routine << ", " << setting.name;
+            EXPECT_EQ(back.pending, 0) << routine << ", " << setting.name;
         };
         expectHandedBack("bearing callback", [&] { Sprite().slots[2].callback(0); });
         for (int child = 1; child <= 5; ++child)
