@@ -32,3 +32,9 @@ inline const MouseRect* NthHotSpot(const MouseRect* list, int index) {
         if (record->kind == MouseHotSpot && index-- == 0) return record;
     return nullptr;
 }
+
+// Where a click on a named button lands: the middle of its hot spot.
+struct FacePixel {
+    int x, y;
+};
+inline FacePixel MiddleOf(const MouseRect& spot) { return {spot.x + spot.width / 2, spot.y + spot.height / 2}; }

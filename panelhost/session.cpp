@@ -52,8 +52,9 @@ std::string Click(const Command& command) {
         // A named button: the middle of its hot spot in the map the gauge registered.
         const MouseRect* button = NthHotSpot(Host().mouseMap, command.button);
         if (button == nullptr) return "the gauge's mouse map has no such button; nothing called";
-        x = button->x + button->width / 2;
-        y = button->y + button->height / 2;
+        const FacePixel middle = MiddleOf(*button);
+        x = middle.x;
+        y = middle.y;
     }
     std::string note = "pixel " + std::to_string(x) + "," + std::to_string(y);
     const MouseRect* spot = FindHotSpot(Host().mouseMap, x, y, LeftClickEvent);

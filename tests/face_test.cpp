@@ -188,8 +188,9 @@ TEST(MouseMap, EveryNamedButtonLandsOnItsHotSpot) {
     for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
         const MouseRect* button = NthHotSpot(MouseRectTable, ButtonIndex(ButtonNames[i]));
         ASSERT_NE(button, nullptr) << ButtonNames[i];
-        const int x = button->x + button->width / 2, y = button->y + button->height / 2;
-        EXPECT_EQ(FindHotSpot(MouseRectTable, x, y, LeftClickEvent), button) << ButtonNames[i] << " at " << x << "," << y;
+        const FacePixel middle = MiddleOf(*button);
+        EXPECT_EQ(FindHotSpot(MouseRectTable, middle.x, middle.y, LeftClickEvent), button)
+            << ButtonNames[i] << " at " << middle.x << "," << middle.y;
         EXPECT_EQ(button->routine, expected[i]) << ButtonNames[i];
     }
     EXPECT_EQ(NthHotSpot(MouseRectTable, std::size(ButtonNames)), nullptr) << "a hot spot without a name";
