@@ -41,7 +41,7 @@ constexpr TextElementRecord Text(int32_t x, int32_t y, int32_t boxWidth, int32_t
 
 // Drawn over the background; their boxes do not overlap, so the order does not change the picture.
 // ORDER CHILDREN: needle, name, distance, region, number, state. Relied on by panelhost/readout.cpp,
-// tests/windows/loaded_module_test.cpp, tests/panelhost/check_session.py, tests/soak_test.cpp and
+// tests/windows/loaded_module_test.cpp, tests/panelhost/check_session.py, tests/module_state.h and
 // bench/dll_benchmark.cpp, each marked ORDER CHILDREN.
 constinit ElementHeader* ChildElementList[7] = {
     &BearingSprite.header, &AirportNameText.header, &DistanceText.header, &RegionText.header,

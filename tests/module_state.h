@@ -15,6 +15,7 @@ inline constexpr int32_t OriginRow = 3775;  // the position tables' row at latit
 inline constexpr int RegionFirsts[16] = {0,    249,  586,  1401, 1944, 2282, 2426, 3273,
                                          3295, 3420, 3615, 3623, 3710, 3738, 3742, 3761};
 
+// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
 inline TextElementRecord* const TextElements[5] = {&AirportNameText, &DistanceText, &RegionText,
                                                    &WaypointNumberText, &StateCountryText};
 

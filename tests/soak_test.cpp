@@ -115,8 +115,8 @@ double Heading(Random& random, bool& inRange) {
 // ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
 enum TextIndex { NameText, DistanceTextIndex, RegionTextIndex, NumberText, StateText, TextCount };
 
-TextElementRecord* const Texts[TextCount] = {&AirportNameText, &DistanceText, &RegionText,
-                                             &WaypointNumberText, &StateCountryText};
+constexpr auto& Texts = TextElements;  // tests/module_state.h
+static_assert(std::size(TextElements) == TextCount);
 const char* const TextNames[TextCount] = {"airport name", "distance", "region", "waypoint number",
                                           "state or country"};
 
