@@ -1,102 +1,130 @@
 // The fake host's slot routines, each with the argument list and calling convention of the
-// service it stands in for, and the table that ImportTable points at while a fake is installed.
+// service it stands in for. A __stdcall routine in a table carries no pointer to its fake, so each
+// fake takes one of a few stations and its table holds that station's routines.
 #include "tests/fake_host.h"
 
-#include "face/face.h"
-#include "module/gauge_records.h"
-
-HostImageRecord FakeBackgroundImage = {0, 125, 109};
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
-FakeHost* Receiver = nullptr;
-HostServiceSlot Table[FakeHostSlotCount] = {};
+constexpr int StationCount = 4;
+FakeHost* Stations[StationCount] = {};
 
-uintptr_t Word(const void* address) { return reinterpret_cast<uintptr_t>(address); }
-
-// Records the call, lets the slot have its effect, runs the hook, and answers.
-template <typename Effect>
-uint32_t Answer(int slot, std::vector<uintptr_t> arguments, Effect effect) {
-    if (Receiver == nullptr) return FakeHostResult(slot);
-    Receiver->calls.push_back({slot, std::move(arguments)});
-    effect();
-    if (Receiver->hook) Receiver->hook(Receiver->calls.back());
-    return FakeHostResult(slot);
+template <typename Value>
+uintptr_t Word(Value value) {
+    if constexpr (std::is_pointer_v<Value>) return reinterpret_cast<uintptr_t>(value);
+    else return static_cast<uintptr_t>(value);
 }
 
-uint32_t Answer(int slot, std::vector<uintptr_t> arguments) {
-    return Answer(slot, std::move(arguments), [] {});
+template <typename Value>
+void Lend(FakeHost& host, Value*& place, Value* value) {
+    host.undo.push_back([&place, before = place] { place = before; });
+    place = value;
 }
 
-template <int Slot>
-uint32_t __stdcall RootService(void* root) { return Answer(Slot, {Word(root)}); }
-
-template <int Slot>
-uint32_t __stdcall RootArgumentService(void* root, uint32_t argument) {
-    return Answer(Slot, {Word(root), argument});
+// What the simulator does at slot 25: the background gets its image record and the text elements
+// their buffers, in list order.
+void InstallElements(FakeHost& host, ElementHeader* root) {
+    Lend(host, reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord, &host.backgroundImage);
+    if (!host.lendsTextBuffers) return;
+    size_t next = 0;
+    for (ElementHeader* const* child = root->childList; *child != nullptr; ++child)
+        if ((*child)->elementType == TextElement && next < host.textBuffers.size())
+            Lend(host, reinterpret_cast<TextElementRecord*>(*child)->textBuffer, host.textBuffers[next++].data());
 }
 
-uint32_t __stdcall InstallElementsService(void* root, uint32_t argument) {
-    return Answer(InstallElementsSlot, {Word(root), argument},
-                  [] { BackgroundElement.imageRecord = &FakeBackgroundImage; });
+void FetchVariable(FakeHost& host, ModuleVar* variable) {
+    const auto value = host.variableValues.find(variable->id);
+    if (value != host.variableValues.end()) variable->value = value->second;
 }
 
-uint32_t __stdcall InstallMouseMapService(void* list, void* gauge, int32_t* widthAndHeight) {
-    return Answer(InstallMouseMapSlot, {Word(list), Word(gauge), Word(widthAndHeight)});
+template <int Slot, typename... Arguments>
+void Effect(FakeHost& host, Arguments... arguments) {
+    [[maybe_unused]] const auto first = std::get<0>(std::tuple{arguments...});
+    if constexpr (Slot == InstallElementsSlot) InstallElements(host, first);
+    if constexpr (Slot == RegisterMouseMapSlot) host.registeredMouseList = first;
+    if constexpr (Slot == UnregisterMouseMapSlot) host.registeredMouseList = nullptr;
+    if constexpr (Slot == FetchVariableSlot) FetchVariable(host, first);
 }
 
-template <int Slot>
-uint32_t __stdcall MouseListService(void* list, void* gauge) {
-    return Answer(Slot, {Word(list), Word(gauge)});
+// Records the call, lets the slot have its effect (or passes it on), runs the hook, and answers.
+template <int Station, int Slot, typename... Arguments>
+uint32_t __stdcall Serve(Arguments... arguments) {
+    FakeHost* const host = Stations[Station];
+    if (host == nullptr) {
+        std::fprintf(stderr, "fake host: slot %d called through the table of a fake that no longer exists\n", Slot);
+        std::abort();
+    }
+    host->calls.push_back({Slot, {Word(arguments)...}});
+    uint32_t answer = FakeHostResult(Slot);
+    if (host->passesOn) {
+        using Routine = uint32_t(__stdcall*)(Arguments...);
+        answer = reinterpret_cast<Routine>(host->previousTable[Slot])(arguments...);
+    } else {
+        Effect<Slot>(*host, arguments...);
+    }
+    if (host->hook) host->hook(host->calls.back());
+    return answer;
 }
 
-uint32_t __stdcall MouseEventService(uint32_t event, uint32_t argument) {
-    return Answer(MouseEventSlot, {event, argument});
+template <int Station, int Slot, typename... Arguments>
+void Offer(HostServiceSlot* table) {
+    table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Station, Slot, Arguments...>);
 }
 
-uint32_t __stdcall VariableService(ModuleVar* variable) {
-    return Answer(FetchVariableSlot, {Word(variable)}, [variable] {
-        const auto value = Receiver->variableValues.find(variable->id);
-        if (value != Receiver->variableValues.end()) variable->value = value->second;
-    });
+// Every slot by its name, with the arguments the module passes to it.
+template <int Station>
+void FillTable(HostServiceSlot* table) {
+    Offer<Station, QueryElementsSlot, ElementHeader*>(table);
+    Offer<Station, InstallElementsSlot, ElementHeader*, uint32_t>(table);
+    Offer<Station, InitializeElementsSlot, ElementHeader*>(table);
+    Offer<Station, UpdateElementsSlot, ElementHeader*>(table);
+    Offer<Station, GenerateElementsSlot, ElementHeader*, uint32_t>(table);
+    Offer<Station, DrawElementsSlot, ElementHeader*>(table);
+    Offer<Station, KillElementsSlot, ElementHeader*>(table);
+    Offer<Station, InstallMouseMapSlot, MouseRect*, GaugeHeaderRecord*, int32_t*>(table);
+    Offer<Station, RegisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
+    Offer<Station, UnregisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
+    Offer<Station, MouseEventSlot, uint32_t, uint32_t>(table);
+    Offer<Station, FetchVariableSlot, ModuleVar*>(table);
 }
 
-void FillTable() {
-    Table[QueryElementsSlot] = SlotOf(&RootService<QueryElementsSlot>);
-    Table[InstallElementsSlot] = SlotOf(&InstallElementsService);
-    Table[InitializeElementsSlot] = SlotOf(&RootService<InitializeElementsSlot>);
-    Table[UpdateElementsSlot] = SlotOf(&RootService<UpdateElementsSlot>);
-    Table[GenerateElementsSlot] = SlotOf(&RootArgumentService<GenerateElementsSlot>);
-    Table[DrawElementsSlot] = SlotOf(&RootService<DrawElementsSlot>);
-    Table[KillElementsSlot] = SlotOf(&RootService<KillElementsSlot>);
-    Table[InstallMouseMapSlot] = SlotOf(&InstallMouseMapService);
-    Table[RegisterMouseMapSlot] = SlotOf(&MouseListService<RegisterMouseMapSlot>);
-    Table[UnregisterMouseMapSlot] = SlotOf(&MouseListService<UnregisterMouseMapSlot>);
-    Table[MouseEventSlot] = SlotOf(&MouseEventService);
-    Table[FetchVariableSlot] = SlotOf(&VariableService);
-}
+constexpr void (*FillStationTable[StationCount])(HostServiceSlot*) = {&FillTable<0>, &FillTable<1>, &FillTable<2>,
+                                                                     &FillTable<3>};
 
 }  // namespace
 
-FakeHost::~FakeHost() { Uninstall(); }
+FakeHost::FakeHost() {
+    while (station < StationCount && Stations[station] != nullptr) ++station;
+    if (station == StationCount) {
+        std::fprintf(stderr, "fake host: more than %d fakes at a time\n", StationCount);
+        std::abort();
+    }
+    Stations[station] = this;
+    FillStationTable[station](table);
+}
 
-void FakeHost::Install() {
-    if (installed) return;
-    FillTable();
-    previousTable = ImportTable.panelServices;
-    previousFake = Receiver;
-    previousImageRecord = BackgroundElement.imageRecord;
-    ImportTable.panelServices = Table;
-    Receiver = this;
-    installed = true;
+FakeHost::~FakeHost() {
+    Uninstall();
+    Stations[station] = nullptr;
+}
+
+void FakeHost::Install(ImportTableRecord& importTable) {
+    if (installedInto != nullptr) return;
+    installedInto = &importTable;
+    previousTable = importTable.panelServices;
+    importTable.panelServices = table;
 }
 
 void FakeHost::Uninstall() {
-    if (!installed) return;
-    ImportTable.panelServices = previousTable;
-    Receiver = previousFake;
-    BackgroundElement.imageRecord = previousImageRecord;
-    installed = false;
+    if (installedInto == nullptr) return;
+    installedInto->panelServices = previousTable;
+    installedInto = nullptr;
+    for (auto put = undo.rbegin(); put != undo.rend(); ++put) (*put)();
+    undo.clear();
 }
 
 std::vector<int> FakeHost::Slots() const {

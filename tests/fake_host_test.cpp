@@ -8,6 +8,7 @@
 #include "host/host_services.h"
 #include "module/gauge_records.h"
 #include "tests/fake_host.h"
+#include "tests/module_state.h"
 
 namespace {
 
@@ -67,6 +68,49 @@ TEST(FakeHost, FillsInTheImageRecordAndVariablesAndPutsTheTableBack) {
     }
     EXPECT_EQ(ImportTable.panelServices, tableBefore);
     EXPECT_EQ(BackgroundElement.imageRecord, imageBefore);
+}
+
+// As the tests of the loaded module use it: installed into another import-table record, lending
+// the text elements their buffers, with a relay in front that passes every call on.
+TEST(FakeHost, LendsTheTextBuffersAndARelayPassesCallsOnToTheTableBehindIt) {
+    ModuleStateGuard restored;
+    ImportTableRecord otherRecord{PanelServicesId, nullptr, 0, 0};
+    char* const buffersBefore[5] = {TextElements[0]->textBuffer, TextElements[1]->textBuffer,
+                                    TextElements[2]->textBuffer, TextElements[3]->textBuffer,
+                                    TextElements[4]->textBuffer};
+    HostServiceSlot* const tableBefore = ImportTable.panelServices;
+    {
+        FakeHost host;
+        host.lendsTextBuffers = true;
+        host.variableValues[AircraftHeadingVar] = 1.5;
+        host.Install(otherRecord);
+        FakeHost relay;
+        relay.passesOn = true;
+        relay.Install(otherRecord);
+        EXPECT_EQ(ImportTable.panelServices, tableBefore) << "the module's own record is not touched";
+
+        using InstallElements = uint32_t(__stdcall*)(ElementHeader*, uint32_t);
+        using Fetch = uint32_t(__stdcall*)(ModuleVar*);
+        ModuleVar heading{AircraftHeadingVar, {}, 0.0, {}};
+        EXPECT_EQ(reinterpret_cast<InstallElements>(otherRecord.panelServices[InstallElementsSlot])(
+                      &BackgroundElement.header, 9),
+                  FakeHostResult(InstallElementsSlot));
+        EXPECT_EQ(reinterpret_cast<Fetch>(otherRecord.panelServices[FetchVariableSlot])(&heading),
+                  FakeHostResult(FetchVariableSlot));
+
+        EXPECT_EQ(relay.Slots(), (std::vector<int>{25, 40}));
+        EXPECT_EQ(host.Slots(), (std::vector<int>{25, 40}));
+        EXPECT_EQ(host.calls[0].arguments, (std::vector<uintptr_t>{Word(&BackgroundElement.header), 9}));
+        EXPECT_EQ(heading.value, 1.5);
+        EXPECT_EQ(BackgroundElement.imageRecord, &host.backgroundImage);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(TextElements[i]->textBuffer, host.textBuffers[i].data()) << "text element " << i;
+
+        relay.Uninstall();
+        EXPECT_EQ(otherRecord.panelServices, host.table);
+    }
+    EXPECT_EQ(otherRecord.panelServices, nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TextElements[i]->textBuffer, buffersBefore[i]) << "text element " << i;
 }
 
 }  // namespace

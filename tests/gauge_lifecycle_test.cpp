@@ -44,7 +44,7 @@ TEST(GaugeLifecycle, InstallHandsOverTheElementsThenTheMouseMap) {
     ASSERT_EQ(host.Slots(), (std::vector<int>{25, 32, 33}));
     EXPECT_EQ(host.calls[0].arguments, (std::vector<uintptr_t>{Root, 0xBEEF}));
     EXPECT_EQ(host.calls[1].arguments,
-              (std::vector<uintptr_t>{MouseList, Gauge, Address(&FakeBackgroundImage) + 4}));
+              (std::vector<uintptr_t>{MouseList, Gauge, Address(&host.backgroundImage) + 4}));
     EXPECT_EQ(host.calls[2].arguments, (std::vector<uintptr_t>{MouseList, Gauge}));
 }
 

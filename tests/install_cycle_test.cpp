@@ -1,11 +1,11 @@
 // A thousand install and kill cycles of the gauge, with the host's services table swapped between
-// cycles (two recording fakes installed in turn) and, in some cycles, replaced by a relay table
-// of its own between the install and the kill: every service call must go through the table in
-// ImportTable at the time of the call, in the order the host relies on, and every cycle must leave
-// nothing registered.
+// cycles (two recording fakes installed in turn) and, in some cycles, a relay (a fake that passes
+// each call on) put in front of it for the install, the kill or both: every service call must go
+// through the table in ImportTable at the time of the call, in the order the host relies on, and
+// every cycle must leave nothing registered.
 // Reads: QUORIN_SOAK_SEED from the environment (default below).
 // Writes: ImportTable's service address and BackgroundElement's image record, through the fakes
-// and the relay table; both are put back when each fake is uninstalled.
+// and the relay; both are put back when each is uninstalled.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -29,54 +29,6 @@ const uintptr_t Root = Address(&BackgroundElement.header);
 const uintptr_t MouseList = Address(MouseRectTable);
 const uintptr_t Gauge = Address(&GaugeHeader);
 
-// ---- The relay: a services table at another address whose slots note that the call came through
-// it and pass it on to the table it stands in front of, so the fake behind it still answers.
-
-HostServiceSlot RelayTable[FakeHostSlotCount] = {};
-HostServiceSlot* RelayedTable = nullptr;
-std::vector<int> RelayedSlots;
-
-template <typename Signature>
-Signature Behind(int slot) { return reinterpret_cast<Signature>(RelayedTable[slot]); }
-
-template <int Slot>
-uint32_t __stdcall RelayRoot(void* root) {
-    RelayedSlots.push_back(Slot);
-    return Behind<uint32_t(__stdcall*)(void*)>(Slot)(root);
-}
-template <int Slot>
-uint32_t __stdcall RelayRootArgument(void* root, uint32_t argument) {
-    RelayedSlots.push_back(Slot);
-    return Behind<uint32_t(__stdcall*)(void*, uint32_t)>(Slot)(root, argument);
-}
-uint32_t __stdcall RelayInstallMouseMap(void* list, void* gauge, int32_t* size) {
-    RelayedSlots.push_back(InstallMouseMapSlot);
-    return Behind<uint32_t(__stdcall*)(void*, void*, int32_t*)>(InstallMouseMapSlot)(list, gauge, size);
-}
-template <int Slot>
-uint32_t __stdcall RelayMouseList(void* list, void* gauge) {
-    RelayedSlots.push_back(Slot);
-    return Behind<uint32_t(__stdcall*)(void*, void*)>(Slot)(list, gauge);
-}
-
-// Puts the relay in front of the table now in ImportTable.
-void InstallRelay() {
-    RelayedTable = ImportTable.panelServices;
-    RelayTable[QueryElementsSlot] = SlotOf(&RelayRoot<QueryElementsSlot>);
-    RelayTable[InstallElementsSlot] = SlotOf(&RelayRootArgument<InstallElementsSlot>);
-    RelayTable[InitializeElementsSlot] = SlotOf(&RelayRoot<InitializeElementsSlot>);
-    RelayTable[UpdateElementsSlot] = SlotOf(&RelayRoot<UpdateElementsSlot>);
-    RelayTable[GenerateElementsSlot] = SlotOf(&RelayRootArgument<GenerateElementsSlot>);
-    RelayTable[DrawElementsSlot] = SlotOf(&RelayRoot<DrawElementsSlot>);
-    RelayTable[KillElementsSlot] = SlotOf(&RelayRoot<KillElementsSlot>);
-    RelayTable[InstallMouseMapSlot] = SlotOf(&RelayInstallMouseMap);
-    RelayTable[RegisterMouseMapSlot] = SlotOf(&RelayMouseList<RegisterMouseMapSlot>);
-    RelayTable[UnregisterMouseMapSlot] = SlotOf(&RelayMouseList<UnregisterMouseMapSlot>);
-    ImportTable.panelServices = RelayTable;
-}
-
-void RemoveRelay() { ImportTable.panelServices = RelayedTable; }
-
 int Count(const std::vector<int>& slots, int slot) {
     int n = 0;
     for (int s : slots) n += s == slot;
@@ -90,8 +42,9 @@ TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
 
     FakeHost hosts[2];
     std::vector<int> expected[2];  // what each fake should have seen, in order
+    FakeHost relay;
+    relay.passesOn = true;
     std::vector<int> expectedRelayed;
-    RelayedSlots.clear();
     HostServiceSlot* const tableBefore = ImportTable.panelServices;
 
     int current = 0;
@@ -111,10 +64,10 @@ TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
         const size_t before = host.calls.size();
 
         BackgroundElement.imageRecord = nullptr;
-        if (relayAt & 1) InstallRelay();
+        if (relayAt & 1) relay.Install();
         const uint32_t installed = GaugeInstall(installArgument);
         if (relayAt & 1) {
-            RemoveRelay();
+            relay.Uninstall();
             expectedRelayed.insert(expectedRelayed.end(), {25, 32, 33});
         }
         EXPECT_EQ(installed, FakeHostResult(33)) << where;
@@ -122,7 +75,7 @@ TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
         ASSERT_EQ(host.calls.size(), before + 3) << "install makes three calls; " << where;
         EXPECT_EQ(host.calls[before].arguments, (std::vector<uintptr_t>{Root, installArgument})) << where;
         EXPECT_EQ(host.calls[before + 1].arguments,
-                  (std::vector<uintptr_t>{MouseList, Gauge, Address(&FakeBackgroundImage) + 4}))
+                  (std::vector<uintptr_t>{MouseList, Gauge, Address(&host.backgroundImage) + 4}))
             << "the size from the image record that this install's slot 25 left; " << where;
         EXPECT_EQ(host.calls[before + 2].arguments, (std::vector<uintptr_t>{MouseList, Gauge})) << where;
 
@@ -134,11 +87,11 @@ TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
             expected[current].insert(expected[current].end(), {27, 28, 29});
         }
 
-        if (relayAt & 2) InstallRelay();
+        if (relayAt & 2) relay.Install();
         const size_t beforeKill = host.calls.size();
         const uint32_t killed = GaugeKill();
         if (relayAt & 2) {
-            RemoveRelay();
+            relay.Uninstall();
             expectedRelayed.insert(expectedRelayed.end(), {34, 31});
         }
         EXPECT_EQ(killed, FakeHostResult(31)) << where;
@@ -154,7 +107,7 @@ TEST(CycleOfInstallAndKill, EveryCallGoesThroughTheTableInstalledAtTheTime) {
             ASSERT_EQ(hosts[h].Slots(), expected[h])
                 << "fake " << h << " sees exactly the calls made while it was installed; " << where;
         }
-        ASSERT_EQ(RelayedSlots, expectedRelayed) << "the relay sees exactly the calls made through it; " << where;
+        ASSERT_EQ(relay.Slots(), expectedRelayed) << "the relay sees exactly the calls made through it; " << where;
 
         host.Uninstall();
         EXPECT_EQ(ImportTable.panelServices, tableBefore) << where;

@@ -19,8 +19,8 @@
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
 #include "tests/face_bitmap_checks.h"
+#include "tests/fake_host.h"
 #include "tests/navigation_sweep.h"
-#include "tests/windows/loaded_host.h"
 #include "tests/x87_control.h"
 
 namespace {
@@ -36,9 +36,11 @@ protected:
         ASSERT_NE(importTable, nullptr);
         gauge = linkage->gauges[0];
         root = gauge->elementList[0];
-        InstallLoadedHost(importTable);
+        host.lendsTextBuffers = true;
+        host.Install(*importTable);
     }
     void TearDown() override {
+        host.Uninstall();  // it writes into the module's records
         if (module != nullptr) FreeLibrary(module);
     }
 
@@ -59,7 +61,7 @@ protected:
         refreshedBearing = Sprite().slots[2].callback(0);
     }
     void Click(int x, int y) {
-        const MouseRect* spot = FindHotSpot(registeredMouseList, x, y, LeftClickEvent);
+        const MouseRect* spot = FindHotSpot(host.registeredMouseList, x, y, LeftClickEvent);
         ASSERT_NE(spot, nullptr) << "no hot spot at " << x << "," << y;
         EXPECT_EQ(spot->routine(0, 0), 0u);
     }
@@ -69,6 +71,7 @@ protected:
     ImportTableRecord* importTable = nullptr;
     GaugeHeaderRecord* gauge = nullptr;
     ElementHeader* root = nullptr;
+    FakeHost host;
 };
 
 TEST_F(LoadedGauge, ExportsExactlyTheTwoRecords) {
@@ -119,7 +122,7 @@ TEST_F(LoadedGauge, RecordsTheHostReachesAreWritable) {
     std::vector<std::pair<const char*, const void*>> records = {
         {"Linkage", linkage}, {"ImportTable", importTable}, {"GaugeHeader", gauge}, {"gauge name", gauge->name},
         {"element list head", gauge->elementList}, {"child element list", root->childList},
-        {"mouse map", registeredMouseList}};
+        {"mouse map", host.registeredMouseList}};
     for (int child = 0; child < 6; ++child) records.push_back({"child element", root->childList[child]});
     for (const auto& [name, address] : records) {
         MEMORY_BASIC_INFORMATION page{};
@@ -132,23 +135,17 @@ TEST_F(LoadedGauge, RecordsTheHostReachesAreWritable) {
 
 TEST_F(LoadedGauge, LifecycleForwardsToTheHost) {
     linkage->startup();
-    EXPECT_EQ(gauge->install(0x1234), 33u) << "the result of the last service call";
-    ASSERT_EQ(hostCalls.size(), 3u);
-    EXPECT_EQ(hostCalls[0].slot, 25);
-    EXPECT_EQ(hostCalls[0].first, (uintptr_t)root);
-    EXPECT_EQ(hostCalls[0].second, 0x1234u);
-    EXPECT_EQ(hostCalls[1].slot, 32);
-    EXPECT_EQ(hostCalls[1].second, (uintptr_t)gauge);
-    EXPECT_EQ(hostCalls[1].third, (uintptr_t)&backgroundImage.width) << "4 bytes into the image record";
-    EXPECT_EQ(hostCalls[2].slot, 33);
-    EXPECT_EQ(hostCalls[2].first, hostCalls[1].first);
-    EXPECT_EQ(gauge->generate(7), 28u);
-    EXPECT_EQ(hostCalls.back().second, 7u);
-    hostCalls.clear();
-    EXPECT_EQ(gauge->kill(), 31u);
-    ASSERT_EQ(hostCalls.size(), 2u);
-    EXPECT_EQ(hostCalls[0].slot, 34);
-    EXPECT_EQ(hostCalls[1].slot, 31);
+    EXPECT_EQ(gauge->install(0x1234), FakeHostResult(33)) << "the result of the last service call";
+    ASSERT_EQ(host.Slots(), (std::vector<int>{25, 32, 33}));
+    EXPECT_EQ(host.calls[0].arguments, (std::vector<uintptr_t>{(uintptr_t)root, 0x1234u}));
+    EXPECT_EQ(host.calls[1].arguments[1], (uintptr_t)gauge);
+    EXPECT_EQ(host.calls[1].arguments[2], (uintptr_t)&host.backgroundImage.width) << "4 bytes into the image record";
+    EXPECT_EQ(host.calls[2].arguments[0], host.calls[1].arguments[0]);
+    EXPECT_EQ(gauge->generate(7), FakeHostResult(28));
+    EXPECT_EQ(host.calls.back().arguments[1], 7u);
+    host.calls.clear();
+    EXPECT_EQ(gauge->kill(), FakeHostResult(31));
+    EXPECT_EQ(host.Slots(), (std::vector<int>{34, 31}));
     linkage->shutdown();
 }
 
@@ -161,8 +158,8 @@ TEST_F(LoadedGauge, SessionOfClicksAndRefreshes) {
     EXPECT_STREQ(Text(1).textBuffer, "Campbell River");
 
     Click(10, 95);  // power
-    EXPECT_EQ(hostCalls.back().slot, 36);
-    EXPECT_EQ(hostCalls.back().first, 0x10000u);
+    EXPECT_EQ(host.calls.back().slot, 36);
+    EXPECT_EQ(host.calls.back().arguments[0], 0x10000u);
     Click(103, 95);  // one forward
     Refresh(seattleLatitude, seattleLongitude);
     EXPECT_STREQ(Text(1).textBuffer, "Comox");
@@ -173,8 +170,8 @@ TEST_F(LoadedGauge, SessionOfClicksAndRefreshes) {
     for (int child = 1; child <= 5; ++child) EXPECT_EQ(root->childList[child]->flags, 0x6u) << "child " << child;
 
     Text(1).sourceVariables[0].value = 214;  // select Seattle-Tacoma, where the aircraft stands
-    hostVariables[0x47] = seattleLatitude;
-    hostVariables[0x48] = seattleLongitude;
+    host.variableValues[0x47] = seattleLatitude;
+    host.variableValues[0x48] = seattleLongitude;
     Refresh(seattleLatitude, seattleLongitude);
     EXPECT_STREQ(Text(1).textBuffer, "Seattle-Tacoma");
     EXPECT_STREQ(Text(2).textBuffer, "  0.0 NM");
@@ -186,9 +183,9 @@ TEST_F(LoadedGauge, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves)
     gauge->install(0);
     ExpectIeeeResultsUnderEveryControlWord([this](const SweepPoint& point) {
         Text(1).sourceVariables[0].value = point.row;  // the selection
-        hostVariables[0x47] = point.latitude;
-        hostVariables[0x48] = point.longitude;
-        hostVariables[0x56] = point.heading;
+        host.variableValues[0x47] = point.latitude;
+        host.variableValues[0x48] = point.longitude;
+        host.variableValues[0x56] = point.heading;
         Text(2).sourceVariables[0].value = point.latitude;
         Text(2).sourceVariables[1].value = point.longitude;
         Text(2).callback(0, 0);
@@ -202,7 +199,7 @@ TEST_F(LoadedGauge, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves)
 // control word, with no flag left pending whose exception the caller has unmasked.
 TEST_F(LoadedGauge, EveryRoutineHandsBackTheCallersControlWord) {
     gauge->install(0);
-    hostVariables[0x47] = std::numeric_limits<double>::quiet_NaN();  // raises the invalid flag inside
+    host.variableValues[0x47] = std::numeric_limits<double>::quiet_NaN();  // raises the invalid flag inside
     for (const X87Setting& setting : EveryX87Setting()) {
         auto expectHandedBack = [&](const std::string& routine, auto call) {
             const HandedBack back = CallWithControlWord(setting.word, call);
@@ -212,7 +209,7 @@ TEST_F(LoadedGauge, EveryRoutineHandsBackTheCallersControlWord) {
         expectHandedBack("bearing callback", [&] { Sprite().slots[2].callback(0); });
         for (int child = 1; child <= 5; ++child)
             expectHandedBack("text callback " + std::to_string(child), [&] { Text(child).callback(0, 0); });
-        for (const MouseRect* spot = registeredMouseList; spot->kind != MouseListEnd; ++spot)
+        for (const MouseRect* spot = host.registeredMouseList; spot->kind != MouseListEnd; ++spot)
             if (spot->routine != nullptr)
                 expectHandedBack("mouse routine", [&] { spot->routine(0, 0); });
     }

@@ -14,7 +14,7 @@
 #include "face/element_records.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
-#include "tests/windows/loaded_host.h"
+#include "tests/fake_host.h"
 
 namespace {
 
@@ -43,15 +43,17 @@ void PowerClickAndRefresh(HMODULE module, int load) {
     ASSERT_TRUE(Inside(root, module, imageSize)) << "load " << load;
     ASSERT_TRUE(Inside(reinterpret_cast<const void*>(gauge->install), module, imageSize)) << "load " << load;
 
-    InstallLoadedHost(importTable);
-    for (auto& buffer : textBuffers) buffer.fill('#');
+    FakeHost host;
+    host.lendsTextBuffers = true;
+    for (auto& buffer : host.textBuffers) buffer.fill('#');
+    host.Install(*importTable);
     linkage->startup();
     gauge->install(0);
-    ASSERT_EQ(HostCallSlots(), (std::vector<int>{25, 32, 33})) << "load " << load;
-    ASSERT_NE(registeredMouseList, nullptr) << "load " << load;
+    ASSERT_EQ(host.Slots(), (std::vector<int>{25, 32, 33})) << "load " << load;
+    ASSERT_NE(host.registeredMouseList, nullptr) << "load " << load;
 
-    const MouseRect* power = FindHotSpot(registeredMouseList, 10, 95, LeftClickEvent);
-    const MouseRect* forward = FindHotSpot(registeredMouseList, 103, 95, LeftClickEvent);
+    const MouseRect* power = FindHotSpot(host.registeredMouseList, 10, 95, LeftClickEvent);
+    const MouseRect* forward = FindHotSpot(host.registeredMouseList, 103, 95, LeftClickEvent);
     ASSERT_NE(power, nullptr) << "load " << load;
     ASSERT_NE(forward, nullptr) << "load " << load;
     ASSERT_TRUE(Inside(reinterpret_cast<const void*>(power->routine), module, imageSize)) << "load " << load;
@@ -66,9 +68,9 @@ void PowerClickAndRefresh(HMODULE module, int load) {
     EXPECT_EQ(name->header.flags, 0x6u) << "switched on by this load's first power click; load " << load;
     EXPECT_EQ(sprite->header.flags, 0x7u) << "load " << load;
 
-    hostCalls.clear();
+    host.calls.clear();
     gauge->kill();
-    EXPECT_EQ(HostCallSlots(), (std::vector<int>{34, 31})) << "load " << load;
+    EXPECT_EQ(host.Slots(), (std::vector<int>{34, 31})) << "load " << load;
     linkage->shutdown();
 }
 
