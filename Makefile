@@ -1,13 +1,14 @@
 # Entry points: `make` builds build/quorin.gau, `make test` runs every test, `make demo` runs the
-# main job. Each first installs what is missing (tools/setup.sh). A build folder is configured
-# until CMake has written its Makefile, so a configure that failed (say, before the cross compiler
-# was installed) is run again by the next make.
+# main job, `make window` opens the panel window. Each first installs what is missing
+# (tools/setup.sh). A build folder is configured until CMake has written its Makefile, so a
+# configure that failed (say, before the cross compiler was installed) is run again by the next
+# make.
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native i386 test test-windows demo bench dist clean
+.PHONY: all setup module native i386 test test-windows demo window bench dist clean
 
 all: setup module
 
@@ -56,6 +57,11 @@ demo: setup module
 	bash tools/show_module.sh $(BUILD)/quorin.gau
 	bash tools/setup.sh --emulate-i386
 	bash panelhost/demo.sh $(BUILD)
+
+# The panel window, on this desktop's display (under Wine, emulated where the kernel needs it).
+window: setup module
+	bash tools/setup.sh --emulate-i386
+	tools/wine-run.sh $(BUILD)/panelhost.exe $(BUILD)/quorin.gau --window
 
 bench: setup module
 	bash tools/bench.sh

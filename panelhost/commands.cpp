@@ -2,6 +2,7 @@
 // every word before the gauge is loaded.
 #include "panelhost/commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -137,7 +138,8 @@ void ParseScript(const std::string& path, std::vector<Command>& commands) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: panelhost GAUGE.gau [--script FILE] [--watchdog SECONDS] [COMMAND...]\n"
+    return "usage: panelhost GAUGE.gau [--script FILE] [--watchdog SECONDS] [--window [--scale N] [--speed KNOTS]]\n"
+           "                 [COMMAND...]\n"
            "commands:\n"
            "  at LAT LON          aircraft position in degrees (47.449 -122.309, or 47.449N 122.309W)\n"
            "  heading DEG         aircraft heading in degrees\n"
@@ -147,7 +149,11 @@ std::string UsageText() {
            "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"
            "  dump                print the readouts again\n"
            "The readouts (texts, bearing, hidden flags) are printed after every step. A gauge routine\n"
-           "that runs longer than the watchdog's time (20 seconds unless set; 0: never) ends the session.";
+           "that runs longer than the watchdog's time (20 seconds unless set; 0: never) ends the session.\n"
+           "--window opens the panel window after the commands (--scale N, 1 to 8, default 4; --speed\n"
+           "KNOTS, 0 to 999, default 120); without an 'at' the aircraft starts north of Seattle-Tacoma.\n"
+           "In the window: click the buttons; Left/Right turn 5 degrees, Up/Down change the ground\n"
+           "speed by 10 knots, J jumps onto the selected airport, Esc closes the window.";
 }
 
 SessionPlan ParseCommandLine(int argc, char** argv) {
@@ -168,6 +174,18 @@ SessionPlan ParseCommandLine(int argc, char** argv) {
                 Fail(BadArgument, "--watchdog needs whole seconds, 0 (never) to 86400\n" + UsageText());
             plan.watchdogSeconds = static_cast<unsigned>(seconds);
             ++i;
+        } else if (word == "--window") {
+            plan.window.open = true;
+        } else if (word == "--scale" || word == "--speed") {
+            const bool scale = word == "--scale";
+            double value = 0;
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], &value) || value < (scale ? 1 : 0) || value > (scale ? 8 : 999) ||
+                (scale && value != std::floor(value)))
+                Fail(BadArgument, scale ? "--scale needs a whole number, 1 to 8\n" + UsageText()
+                                        : "--speed needs knots, 0 to 999\n" + UsageText());
+            if (scale) plan.window.scale = static_cast<int>(value);
+            else plan.window.groundSpeed = value;
+            ++i;
         } else if (word == "--script") {
             if (i + 1 >= argc) Fail(BadArgument, "--script needs a file name\n" + UsageText());
             ParseWords(words, "command line", plan.commands);
@@ -178,5 +196,14 @@ SessionPlan ParseCommandLine(int argc, char** argv) {
         }
     }
     ParseWords(words, "command line", plan.commands);
+    const bool placed = std::any_of(plan.commands.begin(), plan.commands.end(),
+                                    [](const Command& command) { return command.kind == CommandKind::Position; });
+    if (plan.window.open && !placed) {
+        // About 9 NM north of Seattle-Tacoma, flying south towards it.
+        std::vector<std::string> start = {"at", "47.6", "-122.309", "heading", "180"};
+        std::vector<Command> commands;
+        ParseWords(start, "the window's start", commands);
+        plan.commands.insert(plan.commands.begin(), commands.begin(), commands.end());
+    }
     return plan;
 }

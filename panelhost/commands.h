@@ -18,14 +18,23 @@ struct Command {
     std::string path;       // Snapshot: file name without ".png"
 };
 
+// The panel window, opened after the commands have run ("--window").
+struct WindowOptions {
+    bool open = false;
+    int scale = 4;               // face pixels to a side of a window square
+    double groundSpeed = 120;    // knots
+};
+
 struct SessionPlan {
     std::string gaugePath;
     unsigned watchdogSeconds = 20;  // a gauge routine running longer ends the session; 0: never
     std::vector<Command> commands;
+    WindowOptions window;
 };
 
-// argv[1] is the gauge; then commands, "--script FILE" (may be mixed with commands) and
-// "--watchdog SECONDS".
+// argv[1] is the gauge; then commands, "--script FILE" (may be mixed with commands),
+// "--watchdog SECONDS", and "--window" with "--scale N" and "--speed KNOTS". A window plan
+// without an "at" starts north of Seattle-Tacoma, heading for it.
 SessionPlan ParseCommandLine(int argc, char** argv);
 
 std::string UsageText();

@@ -10,6 +10,7 @@ enum ExitCode : int {
     OutputFailed = 5,     // a PNG could not be written
     GaugeFault = 6,       // a fault (access violation, illegal instruction, ...) inside a gauge routine
     GaugeHung = 7,        // a gauge routine did not return within the watchdog's time
+    NoDisplay = 8,        // --window where no display is available
 };
 
 [[noreturn]] void Fail(ExitCode code, const std::string& message);

@@ -97,6 +97,8 @@ case_ snapshot-named-png 0 "wrote x.png and x-4x.png" none quorin.gau snapshot x
 if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; then
     echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
 fi
+DISPLAY='' WAYLAND_DISPLAY='' case_ window-without-display 8 "cannot open the panel window: no display is available" \
+    none quorin.gau --window
 case_ snapshot-into-no-folder 5 "cannot write the snapshot 'no/such/folder/x': opening '.*' for writing failed: .* \(HRESULT 0x[0-9A-F]{8}\)" none quorin.gau snapshot no/such/folder/x
 
 echo "$passed passed, $failed failed"

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Checks one run of the panel window test.
+Reads: the folder holding window.out (the host's readouts), opened.txt (its opening line) and
+screen.xwd (the X display's screenshot). Writes: window.png, the window's client area cut from
+the screenshot; one line per failed check; exit status 1 if any failed."""
+import re
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+folder = Path(sys.argv[1])
+failures = []
+FACE = (125, 109)
+STATUS_HEIGHT = 36  # two status lines below the face
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def read_steps(text):
+    """Readout blocks "[N] command: note" with their indented text and hidden lines, in order."""
+    steps = []
+    for line in text.splitlines():
+        head = re.match(r"^\[(\d+)\] (.*)$", line)
+        if head:
+            steps.append({"command": head.group(2), "texts": {}, "hidden": {}})
+        elif steps and (field := re.match(r'^  (\w+)\s+"(.*)"$', line)):
+            steps[-1]["texts"][field.group(1)] = field.group(2)
+        elif steps and line.startswith("  hidden"):
+            steps[-1]["hidden"] = dict(pair.split("=") for pair in line.split()[1:])
+    return steps
+
+
+def read_xwd(path):
+    """A 24- or 32-bit ZPixmap XWD file as rows of (r, g, b)."""
+    data = path.read_bytes()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, pixmap_format, _, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, colours = fields[14:17], fields[19]
+    assert pixmap_format == 2 and bits_per_pixel == 32, f"unexpected XWD format {pixmap_format}/{bits_per_pixel}"
+    pixels = header_size + 12 * colours
+    order = "<" if byte_order == 0 else ">"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    rows = []
+    for y in range(height):
+        line = struct.unpack_from(f"{order}{width}I", data, pixels + y * bytes_per_line)
+        rows.append([tuple((p & m) >> s for m, s in zip(masks, shifts)) for p in line])
+    return rows
+
+
+def write_png(path, rows):
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                     chunk(b"IEND", b""))
+
+
+# ---- the readouts: off at the start, on after the power click, one waypoint on after the step
+steps = read_steps((folder / "window.out").read_text())
+opened = (folder / "opened.txt").read_text()
+where = re.search(r"client area at screen (-?\d+),(-?\d+), scale (\d+)", opened)
+buttons = dict((name, (int(x), int(y))) for name, x, y in re.findall(r"[ ,]([\w+-]+) (\d+),(\d+)", opened))
+clicks = [s for s in steps if s["command"].startswith("window click")]
+if check(where is not None, f"no client area in the opening line: {opened!r}") and \
+        check(len(clicks) == 2, f"expected two window clicks in the readouts, saw {len(clicks)}"):
+    power, step = clicks
+    opening = next(s for s in steps if s["command"].startswith("window: opened"))
+    check(opening["hidden"].get("name") == "1", f"the name is not hidden before the power click: {opening['hidden']}")
+    check(power["command"].startswith("window click %d,%d" % buttons["power"]), f"first click: {power['command']}")
+    check("routine called 1 time" in power["command"], f"the power click called no routine: {power['command']}")
+    check(power["hidden"].get("name") == "0" and power["texts"].get("name", "").strip() != "",
+          f"no airport name shown after the power click: {power['texts']}, hidden {power['hidden']}")
+    check(step["command"].startswith("window click %d,%d" % buttons["fwd1"]), f"second click: {step['command']}")
+    before, after = power["texts"].get("number"), step["texts"].get("number")
+    check(before and after and before != after and re.fullmatch(r"WP *\d+", after or ""),
+          f"the waypoint number did not change with the step: {before!r} then {after!r}")
+check(any(line.startswith("[") and "unload" in line for line in (folder / "window.out").read_text().splitlines()),
+      "the window closed without the gauge being killed and unloaded")
+
+# ---- the screenshot: the client area cut out, the face lit with green text, a status line below
+if where:
+    left, top, scale = (int(v) for v in where.groups())
+    screen = read_xwd(folder / "screen.xwd")
+    width, height = FACE[0] * scale, FACE[1] * scale + STATUS_HEIGHT
+    if check(top + height <= len(screen) and left + width <= len(screen[0]) and left >= 0 and top >= 0,
+             f"the client area {left},{top} {width}x{height} is not on the {len(screen[0])}x{len(screen)} screen"):
+        client = [row[left:left + width] for row in screen[top:top + height]]
+        write_png(folder / "window.png", client)
+        green = sum(1 for y in range(5 * scale, 89 * scale) for x in range(5 * scale, 120 * scale)
+                    if client[y][x] == (0, 255, 0))
+        check(green >= 400, f"window.png: {green} green text pixels on the face's screen after the power click")
+        check(client[100 * scale][2 * scale] != (0, 0, 0), "window.png: no face frame drawn at face pixel 2,100")
+        status = sum(1 for y in range(FACE[1] * scale, height) for x in range(width) if sum(client[y][x]) > 450)
+        check(status >= 100, f"window.png: {status} light pixels in the status lines")
+
+for message in failures:
+    print("window check:", message)
+sys.exit(1 if failures else 0)
