@@ -36,20 +36,21 @@ def read_steps(text):
 
 
 def read_xwd(path):
-    """A 24- or 32-bit ZPixmap XWD file as rows of (r, g, b)."""
+    """A ZPixmap XWD file of 24 or 32 bits a pixel as rows of (r, g, b)."""
     data = path.read_bytes()
     fields = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, _, width, height = fields[:6]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
-    assert pixmap_format == 2 and bits_per_pixel == 32, f"unexpected XWD format {pixmap_format}/{bits_per_pixel}"
-    pixels = header_size + 12 * colours
-    order = "<" if byte_order == 0 else ">"
+    assert pixmap_format == 2 and bits_per_pixel in (24, 32), f"unexpected XWD format {pixmap_format}/{bits_per_pixel}"
+    start, size = header_size + 12 * colours, bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
     shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
     rows = []
     for y in range(height):
-        line = struct.unpack_from(f"{order}{width}I", data, pixels + y * bytes_per_line)
-        rows.append([tuple((p & m) >> s for m, s in zip(masks, shifts)) for p in line])
+        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * size]
+        pixels = (int.from_bytes(line[x:x + size], order) for x in range(0, len(line), size))
+        rows.append([tuple((p & m) >> s for m, s in zip(masks, shifts)) for p in pixels])
     return rows
 
 

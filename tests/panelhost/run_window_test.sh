@@ -4,8 +4,9 @@
 # host's readouts and the screenshot's pixels (check_window.py).
 # Usage: run_window_test.sh path/to/panelhost.exe path/to/quorin.gau
 # Reads: the two programs. Writes: a temporary folder with window.out (the readouts),
-# window.err, screen.xwd and window.png (the window, cut from the screenshot); kept and named
-# when a check fails. Needs xvfb-run, xdotool and xwd (tools/setup.sh installs them).
+# window.err, screen.xwd and window.png (the window, cut from the screenshot), kept and named
+# when a check fails; window.png also to QUORIN_WINDOW_SCREENSHOT when that names a file (the
+# README's picture). Needs xvfb-run, xdotool and xwd (tools/setup.sh installs them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -21,9 +22,8 @@ status=0
 xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" \
     bash "$here/window_session.sh" "$root" >session.log 2>&1 || status=$?
 if [ "$status" -eq 0 ] && python3 "$here/check_window.py" "$work"; then
-    echo "window test: passed; the window as the screenshot shows it: $work/window.png"
     [ -z "${QUORIN_WINDOW_SCREENSHOT:-}" ] || cp window.png "$QUORIN_WINDOW_SCREENSHOT"
-    find "$work" -mindepth 1 ! -name window.png -delete
+    rm -rf "$work"
 else
     cat session.log >&2
     echo "window test: failed; its output is kept in $work" >&2
