@@ -178,11 +178,39 @@ void PutAircraftIntoVariables(const Aircraft& aircraft) {
     SetHeading(aircraft.heading);
 }
 
-// A click or a key; returns the readout's note, or "" when the input needs none.
+// The keys the window answers, by name for the readouts.
+const char* KeyName(WPARAM key) {
+    switch (key) {
+    case VK_LEFT: return "Left";
+    case VK_RIGHT: return "Right";
+    case VK_UP: return "Up";
+    case VK_DOWN: return "Down";
+    case 'J': return "J";
+    case VK_ESCAPE: return "Esc";
+    default: return nullptr;
+    }
+}
+
+// Puts the aircraft onto the airport whose number the face shows; returns the readout's note.
+std::string JumpToSelectedAirport(const GaugeModule& module) {
+    AirportPosition airport;
+    if (!SelectedAirport(&airport)) return "no waypoint number on the face; the aircraft stays";
+    TheWindow.aircraft.latitude = airport.latitude;
+    TheWindow.aircraft.longitude = airport.longitude;
+    PutAircraftIntoVariables(TheWindow.aircraft);
+    PanelCycle(module);
+    return "jumped onto waypoint " + std::to_string(airport.number) + ", " + StatusText(TheWindow.aircraft);
+}
+
+// A click or a key: names it in *command ("" for a key the window does not answer) and returns
+// the readout's note.
 std::string Handle(const GaugeModule& module, const PilotInput& input, int step, std::string* command) {
+    const char* key = input.click ? nullptr : KeyName(input.key);
+    if (input.click) *command = "window click " + std::to_string(input.x) + "," + std::to_string(input.y);
+    else if (key != nullptr) *command = std::string("window key ") + key;
+    else return "";
+    SetSessionStep("step " + std::to_string(step) + ", " + *command);
     if (input.click) {
-        *command = "window click " + std::to_string(input.x) + "," + std::to_string(input.y);
-        SetSessionStep("step " + std::to_string(step) + ", " + *command);
         std::string note = ClickAt(input.x, input.y, 1);
         PanelCycle(module);
         return note;
@@ -193,20 +221,10 @@ std::string Handle(const GaugeModule& module, const PilotInput& input, int step,
     case VK_RIGHT: Turn(aircraft, TurnStep); break;
     case VK_UP: ChangeSpeed(aircraft, SpeedStep); break;
     case VK_DOWN: ChangeSpeed(aircraft, -SpeedStep); break;
-    case VK_ESCAPE: TheWindow.closing = true; break;
-    case 'J': {
-        *command = "window key J";
-        AirportPosition airport;
-        if (!SelectedAirport(&airport)) return "no waypoint number on the face; the aircraft stays";
-        aircraft.latitude = airport.latitude;
-        aircraft.longitude = airport.longitude;
-        PutAircraftIntoVariables(aircraft);
-        SetSessionStep("step " + std::to_string(step) + ", " + *command);
-        PanelCycle(module);
-        return "jumped onto waypoint " + std::to_string(airport.number) + " at " + StatusText(aircraft);
+    case 'J': return JumpToSelectedAirport(module);
+    case VK_ESCAPE: TheWindow.closing = true; return "closing the window";
     }
-    }
-    return "";
+    return StatusText(aircraft);
 }
 
 // Where the named buttons are, from the mouse map the gauge registered: "; buttons at face

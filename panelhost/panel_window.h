@@ -2,7 +2,7 @@
 // times a second while a simple aircraft flies, with the gauge's buttons under the mouse and a
 // status line of the aircraft's position, heading and ground speed below the face.
 // Reads: the window's mouse and keys, the aircraft's start from Host().variables. Writes: the
-// aircraft's variables, a readout on stdout for the opening and for every click and jump (the
+// aircraft's variables, a readout on stdout for the opening and for every click and key (the
 // same readouts as the session's steps, numbered on from step); ends the program with NoDisplay
 // where no display is available.
 #pragma once

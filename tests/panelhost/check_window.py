@@ -82,6 +82,17 @@ if check(where is not None, f"no client area in the opening line: {opened!r}") a
     before, after = power["texts"].get("number"), step["texts"].get("number")
     check(before and after and before != after and re.fullmatch(r"WP *\d+", after or ""),
           f"the waypoint number did not change with the step: {before!r} then {after!r}")
+# ---- the keys: J puts the aircraft on the selected airport, Right turns 5 degrees, Up adds 10 knots
+keys = {s["command"].split(":")[0].split()[-1]: s for s in steps if s["command"].startswith("window key")}
+if check(set(keys) >= {"J", "Right", "Up"}, f"expected readouts of the keys J, Right and Up, saw {sorted(keys)}"):
+    flight = re.compile(r"heading (\d+)\s+(\d+) knots")
+    jump, right, up = (flight.search(keys[k]["command"]) for k in ("J", "Right", "Up"))
+    check("jumped onto waypoint 2" in keys["J"]["command"], f"J: {keys['J']['command']}")
+    check(keys["J"]["texts"].get("distance", "").strip() == "0.0 NM",
+          f"the distance after the jump is {keys['J']['texts'].get('distance')!r}, not 0.0 NM")
+    if check(jump and right and up, "no heading and speed in the keys' readouts"):
+        check(int(right.group(1)) == (int(jump.group(1)) + 5) % 360, f"Right: heading {jump.group(1)} to {right.group(1)}")
+        check(int(up.group(2)) == int(right.group(2)) + 10, f"Up: {right.group(2)} to {up.group(2)} knots")
 check(any(line.startswith("[") and "unload" in line for line in (folder / "window.out").read_text().splitlines()),
       "the window closed without the gauge being killed and unloaded")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel window on a virtual X server: start it, click the power button and then one forward
-# with the X pointer, take a screenshot of the display, close the window with Esc, and check the
-# host's readouts and the screenshot's pixels (check_window.py).
+# with the X pointer, take a screenshot of the display, jump onto the airport, turn and speed up
+# by keys, close the window with Esc, and check the host's readouts and the screenshot's pixels
+# (check_window.py).
 # Usage: run_window_test.sh path/to/panelhost.exe path/to/quorin.gau
 # Reads: the two programs. Writes: a temporary folder with window.out (the readouts),
 # window.err, screen.xwd and window.png (the window, cut from the screenshot), kept and named

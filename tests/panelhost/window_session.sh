@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pilot's side of the window test, on the X display xvfb-run gives it: runs panelhost.exe
 # --window in the current folder, clicks through xdotool at the screen points the host's
-# readout names, takes the screenshot, and closes the window with Esc.
+# readout names, takes the screenshot, presses J, Right and Up, and closes the window with Esc.
 # Usage: window_session.sh PROJECT_ROOT   (from run_window_test.sh)
 # Reads: window.out as the host writes it. Writes: window.out, window.err, screen.xwd.
 set -euo pipefail
@@ -41,6 +41,10 @@ sleep 2  # a few refreshes, so that the screen shows the step
 xwd -root -silent >screen.xwd
 echo "$opened" >opened.txt
 
+for key in J Right Up; do
+    xdotool key "$([ "$key" = J ] && echo j || echo "$key")"
+    wait_for "^\[[0-9]*\] window key $key"
+done
 xdotool key Escape
 status=0
 wait "$host" || status=$?
