@@ -43,7 +43,7 @@ test: setup module native i386
 	@if bash tools/setup.sh --runs-i386-natively; then \
 	    ctest --test-dir $(BUILD) --output-on-failure; \
 	else \
-	    echo "make test: this machine runs 32-bit programs only by emulation; the Windows test program is left to 'make test-windows'"; \
+	    echo "make test: this machine runs 32-bit programs only by emulation; the Windows tier (the Windows test program, the panel host's sessions and window) is left to 'make test-windows'"; \
 	    ctest --test-dir $(BUILD) --output-on-failure -LE windows; \
 	fi
 
