@@ -1,5 +1,6 @@
 // The lifecycle in the simulator's order: load, ImportTable and start-up, install, the steps
-// (position, heading, clicks, panel cycles, snapshots), kill, shutdown, unload.
+// (position, heading, clicks, panel cycles, snapshots), the window if asked for, kill, shutdown,
+// unload.
 #include "panelhost/session.h"
 
 #include <windows.h>
