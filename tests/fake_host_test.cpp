@@ -1,6 +1,8 @@
 // The fake host as other tests rely on it: what each slot records, answers and writes, and what
-// Uninstall puts back. Driven through the module's own host-service calls.
-// Reads and writes: ImportTable, BackgroundElement's image record, a local ModuleVar.
+// Uninstall puts back, and a relay passing calls on. Driven through the module's own host-service
+// calls, and through the table of a second import-table record.
+// Reads and writes: ImportTable, BackgroundElement's image record, the text elements' buffers
+// (put back by ModuleStateGuard), a local import-table record and local ModuleVars.
 #include <gtest/gtest.h>
 
 #include <vector>
