@@ -5,7 +5,7 @@
 
 #include "panelhost/failure.h"
 
-GdiCanvas::GdiCanvas(int canvasWidth, int canvasHeight) : width(canvasWidth), height(canvasHeight) {
+BITMAPINFO TopDownBitmapInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -13,6 +13,11 @@ GdiCanvas::GdiCanvas(int canvasWidth, int canvasHeight) : width(canvasWidth), he
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+GdiCanvas::GdiCanvas(int canvasWidth, int canvasHeight) : width(canvasWidth), height(canvasHeight) {
+    const BITMAPINFO info = TopDownBitmapInfo(width, height);
     dc = CreateCompatibleDC(nullptr);
     void* memory = nullptr;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);

@@ -5,6 +5,9 @@
 
 #include "panelhost/image.h"
 
+// The header of a 32-bit DIB with rows from the top, as Image holds its pixels.
+BITMAPINFO TopDownBitmapInfo(int width, int height);
+
 class GdiCanvas {
 public:
     GdiCanvas(int width, int height);

@@ -20,6 +20,7 @@
 #include "panelhost/failure.h"
 #include "panelhost/gauge_actions.h"
 #include "panelhost/gauge_call.h"
+#include "panelhost/gdi_canvas.h"
 #include "panelhost/host_state.h"
 #include "panelhost/hot_spot_cursors.h"
 #include "panelhost/readout.h"
@@ -71,13 +72,7 @@ void Paint(HWND handle) {
     HDC dc = BeginPaint(handle, &paint);
     const Image& frame = Host().frame;
     if (frame.width > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = frame.width;
-        info.bmiHeader.biHeight = -frame.height;  // rows from the top, as Image holds them
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownBitmapInfo(frame.width, frame.height);
         SetStretchBltMode(dc, COLORONCOLOR);  // each face pixel a square, as in the 4x snapshots
         StretchDIBits(dc, 0, 0, frame.width * TheWindow.scale, frame.height * TheWindow.scale, 0, 0, frame.width,
                       frame.height, frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
