@@ -57,3 +57,16 @@ void PlaceAircraft(double latitudeDegrees, double longitudeDegrees) {
 }
 
 void SetHeading(double degrees) { Host().variables[AircraftHeadingVar] = degrees; }
+
+Aircraft AircraftInVariables(double groundSpeed) {
+    auto& variables = Host().variables;
+    double longitude = variables[AircraftLongitudeVar] / HostLongitudeTurn * 360.0;
+    if (longitude >= 180.0) longitude -= 360.0;
+    return {variables[AircraftLatitudeVar] / MetresPerArcSecond / 3600.0, longitude, variables[AircraftHeadingVar],
+            groundSpeed};
+}
+
+void PutAircraftIntoVariables(const Aircraft& aircraft) {
+    PlaceAircraft(aircraft.latitude, aircraft.longitude);
+    SetHeading(aircraft.heading);
+}

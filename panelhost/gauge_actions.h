@@ -1,12 +1,14 @@
 // What the host does to an installed gauge, shared by the scripted session and the window: a
-// panel cycle, a draw, a click at a face pixel, the aircraft placed or turned.
-// Reads: the gauge's records and the mouse map it registered. Writes: Host(): the aircraft's
-// variables and, through the gauge's calls, the frame; every gauge routine runs through CallGauge.
+// panel cycle, a draw, a click at a face pixel, the aircraft placed, turned or read back.
+// Reads: the gauge's records, the mouse map it registered, the aircraft's variables. Writes: Host():
+// the aircraft's variables and, through the gauge's calls, the frame; every gauge routine runs
+// through CallGauge.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "face/element_records.h"
+#include "panelhost/aircraft.h"
 #include "panelhost/gauge_module.h"
 
 // One of the gauge's routines without an argument ("update", "kill", ...), as one guarded call.
@@ -28,3 +30,8 @@ std::string ClickAt(int x, int y, int count);
 // modulo the full turn), and 0x56 in degrees.
 void PlaceAircraft(double latitudeDegrees, double longitudeDegrees);
 void SetHeading(double degrees);
+
+// The aircraft those variables describe, longitude -180 up to 180, flying at groundSpeed; and
+// the variables set from an aircraft.
+Aircraft AircraftInVariables(double groundSpeed);
+void PutAircraftIntoVariables(const Aircraft& aircraft);

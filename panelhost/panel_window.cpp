@@ -13,8 +13,6 @@
 #include <iterator>
 #include <string>
 
-#include "host/module_var.h"
-#include "host/position_units.h"
 #include "panelhost/aircraft.h"
 #include "panelhost/button_names.h"
 #include "panelhost/failure.h"
@@ -159,20 +157,6 @@ HWND OpenWindow(const std::string& title) {
     return handle;
 }
 
-// The aircraft as the session's commands left it in the host's variables.
-Aircraft AircraftFromVariables(double groundSpeed) {
-    auto& variables = Host().variables;
-    double longitude = variables[AircraftLongitudeVar] / HostLongitudeTurn * 360.0;
-    if (longitude >= 180.0) longitude -= 360.0;
-    return {variables[AircraftLatitudeVar] / MetresPerArcSecond / 3600.0, longitude, variables[AircraftHeadingVar],
-            groundSpeed};
-}
-
-void PutAircraftIntoVariables(const Aircraft& aircraft) {
-    PlaceAircraft(aircraft.latitude, aircraft.longitude);
-    SetHeading(aircraft.heading);
-}
-
 // The keys the window answers, by name for the readouts.
 const char* KeyName(WPARAM key) {
     switch (key) {
@@ -241,7 +225,7 @@ std::string ButtonsNote() {
 
 int RunPanelWindow(const GaugeModule& module, const WindowOptions& options, int step) {
     TheWindow.scale = options.scale;
-    TheWindow.aircraft = AircraftFromVariables(options.groundSpeed);
+    TheWindow.aircraft = AircraftInVariables(options.groundSpeed);
     SetSessionStep("step " + std::to_string(step) + ", window");
     PanelCycle(module);
     TheWindow.faceWidth = std::max(Host().frame.width, 1);
