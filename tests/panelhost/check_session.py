@@ -9,6 +9,8 @@ import sys
 import zlib
 from pathlib import Path
 
+from readouts import read_steps
+
 folder = Path(sys.argv[1])
 failures = []
 
@@ -17,27 +19,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-# ---- readouts: blocks "[N] command: note" followed by indented lines
-def read_steps(text):
-    steps = {}
-    current = None
-    for line in text.splitlines():
-        head = re.match(r"^\[(\d+)\] (.*)$", line)
-        if head:
-            current = steps.setdefault(int(head.group(1)), {"command": head.group(2), "texts": {}})
-            continue
-        if current is None:
-            continue
-        field = re.match(r'^  (\w+)\s+"(.*)"$', line)
-        if field:
-            current["texts"][field.group(1)] = field.group(2)
-        elif line.startswith("  bearing"):
-            current["bearing"] = line.split()[1]
-        elif line.startswith("  hidden"):
-            current["hidden"] = dict(pair.split("=") for pair in line.split()[1:])
-    return steps
 
 
 # ---- the step number of each @name in session.txt: one command a line, numbered from 1

@@ -9,6 +9,8 @@ import sys
 import zlib
 from pathlib import Path
 
+from readouts import read_steps
+
 folder = Path(sys.argv[1])
 failures = []
 FACE = (125, 109)
@@ -19,20 +21,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-def read_steps(text):
-    """Readout blocks "[N] command: note" with their indented text and hidden lines, in order."""
-    steps = []
-    for line in text.splitlines():
-        head = re.match(r"^\[(\d+)\] (.*)$", line)
-        if head:
-            steps.append({"command": head.group(2), "texts": {}, "hidden": {}})
-        elif steps and (field := re.match(r'^  (\w+)\s+"(.*)"$', line)):
-            steps[-1]["texts"][field.group(1)] = field.group(2)
-        elif steps and line.startswith("  hidden"):
-            steps[-1]["hidden"] = dict(pair.split("=") for pair in line.split()[1:])
-    return steps
 
 
 def read_xwd(path):
@@ -64,7 +52,7 @@ def write_png(path, rows):
 
 
 # ---- the readouts: off at the start, on after the power click, one waypoint on after the step
-steps = read_steps((folder / "window.out").read_text())
+steps = list(read_steps((folder / "window.out").read_text()).values())
 opened = (folder / "opened.txt").read_text()
 where = re.search(r"client area at screen (-?\d+),(-?\d+), scale (\d+)", opened)
 buttons = dict((name, (int(x), int(y))) for name, x, y in re.findall(r"[ ,]([\w+-]+) (\d+),(\d+)", opened))
@@ -73,11 +61,12 @@ if check(where is not None, f"no client area in the opening line: {opened!r}") a
         check(len(clicks) == 2, f"expected two window clicks in the readouts, saw {len(clicks)}"):
     power, step = clicks
     opening = next(s for s in steps if s["command"].startswith("window: opened"))
-    check(opening["hidden"].get("name") == "1", f"the name is not hidden before the power click: {opening['hidden']}")
+    check(opening.get("hidden", {}).get("name") == "1",
+          f"the name is not hidden before the power click: {opening.get('hidden')}")
     check(power["command"].startswith("window click %d,%d" % buttons["power"]), f"first click: {power['command']}")
     check("routine called 1 time" in power["command"], f"the power click called no routine: {power['command']}")
-    check(power["hidden"].get("name") == "0" and power["texts"].get("name", "").strip() != "",
-          f"no airport name shown after the power click: {power['texts']}, hidden {power['hidden']}")
+    check(power.get("hidden", {}).get("name") == "0" and power["texts"].get("name", "").strip() != "",
+          f"no airport name shown after the power click: {power['texts']}, hidden {power.get('hidden')}")
     check(step["command"].startswith("window click %d,%d" % buttons["fwd1"]), f"second click: {step['command']}")
     before, after = power["texts"].get("number"), step["texts"].get("number")
     check(before and after and before != after and re.fullmatch(r"WP *\d+", after or ""),
