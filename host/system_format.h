@@ -8,6 +8,6 @@
 #define QUORIN_SYSTEM_IMPORT
 #endif
 
-inline constexpr int SystemFormatBufferSize = 1025;  // wsprintfA writes at most 1024 characters and a terminator
+inline constexpr int SystemFormatBufferSize = 1025;  // wsprintfA stores at most 1023 characters and a terminator
 
 extern "C" QUORIN_SYSTEM_IMPORT int __cdecl wsprintfA(char* buffer, const char* format, ...);
