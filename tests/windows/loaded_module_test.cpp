@@ -231,10 +231,11 @@ TEST_F(LoadedGauge, BitmapsAndVersionBlockFromTheModulesResources) {
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
     EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    std::wstring text(reinterpret_cast<const wchar_t*>(block), SizeofResource(module, version) / 2);
-    EXPECT_NE(text.find(L"040904B0"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Flight Simulator 98 Gauge"), std::wstring::npos);
-    EXPECT_NE(text.find(L"quorin"), std::wstring::npos);
+    // UTF-16 texts: char16_t, which is two bytes on Linux too (wchar_t is four there).
+    std::u16string text(reinterpret_cast<const char16_t*>(block), SizeofResource(module, version) / 2);
+    EXPECT_NE(text.find(u"040904B0"), std::u16string::npos);
+    EXPECT_NE(text.find(u"Flight Simulator 98 Gauge"), std::u16string::npos);
+    EXPECT_NE(text.find(u"quorin"), std::u16string::npos);
 }
 
 }  // namespace

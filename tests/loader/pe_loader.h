@@ -1,0 +1,24 @@
+// What the Linux stand-in for the Windows loader offers beyond <windows.h>: where it places an
+// image, loading an image held in memory (the tests alter copies of quorin.gau), the reason for
+// the last refusal, and the one import it binds, USER32!wsprintfA.
+// Reads: the environment (QUORIN_LOAD_AT_PREFERRED_BASE). Writes: nothing beyond the loaded images.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+// AwayFromPreferredBase, the default, makes every load apply the relocations; PreferredBase
+// (QUORIN_LOAD_AT_PREFERRED_BASE=1) loads where the image asks to be, elsewhere only when that
+// range is taken, as Windows does.
+enum class Placement { AwayFromPreferredBase, PreferredBase };
+void SetPlacement(Placement placement);
+
+// Loads an image from memory as LoadLibraryA loads a file, under the given name. Null when it is
+// refused, with the reason in LastRefusal().
+HMODULE LoadLibraryFromMemory(const std::vector<uint8_t>& file, const std::string& name);
+const std::string& LastRefusal();
+
+// The address the loader binds dll!function to (the DLL's name in any case), or null.
+void* OfferedImport(const char* dll, const char* function);
