@@ -10,14 +10,14 @@
 namespace {
 
 // The region jumps follow RegionCursor, not the selected waypoint, and always land on group 0.
-[[gnu::noinline]] void GoToPreviousRegion() {
+[[gnu::noipa]] void GoToPreviousRegion() {
     GroupCursor = 0;
     RegionCursor = static_cast<int16_t>(RegionCursor - 1);
     if (RegionCursor == -1) RegionCursor = RegionCount - 1;
     WaypointIndex = RegionTable[RegionCursor].first;
 }
 
-[[gnu::noinline]] void GoToNextRegion() {
+[[gnu::noipa]] void GoToNextRegion() {
     GroupCursor = 0;
     RegionCursor = static_cast<int16_t>(RegionCursor + 1);
     if (RegionCursor == RegionCount) RegionCursor = 0;
@@ -26,14 +26,14 @@ namespace {
 
 // The group jumps stay inside the current region. After steps GroupCursor may lie past the end
 // of this region's list: going back then only lowers it until it names a group again.
-[[gnu::noinline]] void GoToPreviousGroup() {
+[[gnu::noipa]] void GoToPreviousGroup() {
     GroupCursor = static_cast<int16_t>(GroupCursor - 1);
     const GroupList& groups = GroupStartTable[RegionCursor];
     if (GroupCursor < 0) GroupCursor = static_cast<int16_t>(groups.count - 1);
     if (GroupCursor < groups.count) WaypointIndex = groups.first[GroupCursor];
 }
 
-[[gnu::noinline]] void GoToNextGroup() {
+[[gnu::noipa]] void GoToNextGroup() {
     GroupCursor = static_cast<int16_t>(GroupCursor + 1);
     const GroupList& groups = GroupStartTable[RegionCursor];
     if (GroupCursor > groups.count - 1) GroupCursor = 0;

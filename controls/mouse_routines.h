@@ -16,7 +16,7 @@ uint32_t __stdcall PreviousGroup(uint32_t, uint32_t);
 uint32_t __stdcall NextGroup(uint32_t, uint32_t);
 
 // What each of them does with a click: service 36 under the host's own control word, then the
-// change of the selection, a [[gnu::noinline]] routine, under the module's; 0 to the host.
+// change of the selection, a [[gnu::noipa]] routine, under the module's; 0 to the host.
 template <auto ChangeSelection>
 uint32_t AnswerClick() {
     CallMouseEventService();

@@ -9,32 +9,32 @@ namespace {
 
 constexpr double LastWaypoint = WaypointCount - 1;  // 3774
 
-[[gnu::noinline]] void TogglePower() {
+[[gnu::noipa]] void TogglePower() {
     PowerSwitch = static_cast<uint16_t>(PowerSwitch + 1);
     if (PowerSwitch == 2) PowerSwitch = 0;
 }
 
 // The one-steps wrap on the single value just outside the database; the ten-steps on any value
 // past its end, without carrying the overshoot over.
-[[gnu::noinline]] void StepIndexForward1() {
+[[gnu::noipa]] void StepIndexForward1() {
     WaypointIndex = WaypointIndex + 1.0;
     if (WaypointIndex == LastWaypoint + 1.0) WaypointIndex = 0.0;
     SyncRegionCursor();
 }
 
-[[gnu::noinline]] void StepIndexBack1() {
+[[gnu::noipa]] void StepIndexBack1() {
     WaypointIndex = WaypointIndex - 1.0;
     if (WaypointIndex == -1.0) WaypointIndex = LastWaypoint;
     SyncRegionCursor();
 }
 
-[[gnu::noinline]] void StepIndexForward10() {
+[[gnu::noipa]] void StepIndexForward10() {
     WaypointIndex = WaypointIndex + 10.0;
     if (WaypointIndex > LastWaypoint) WaypointIndex = 0.0;
     SyncRegionCursor();
 }
 
-[[gnu::noinline]] void StepIndexBack10() {
+[[gnu::noipa]] void StepIndexBack10() {
     WaypointIndex = WaypointIndex - 10.0;
     if (WaypointIndex < 0.0) WaypointIndex = LastWaypoint;
     SyncRegionCursor();

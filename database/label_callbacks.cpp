@@ -18,7 +18,7 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
 
 // The bodies run under the module's control word (host/fpu_control.h): the selection is compared
 // and converted as a double.
-[[gnu::noinline]] double ShowAirportName() {
+[[gnu::noipa]] double ShowAirportName() {
     const double v = WaypointIndex;
     ShowWhenPowered(AirportNameText);
     if (const int32_t slot = WholeIndex(v, WaypointCount); slot >= 0) {
@@ -27,14 +27,14 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
     return v;
 }
 
-[[gnu::noinline]] double ShowRegionLabel() {
+[[gnu::noipa]] double ShowRegionLabel() {
     const double v = WaypointIndex;
     ShowWhenPowered(RegionText);
     if (const RegionRow* row = RowHolding(RegionTable, v)) WriteElementText(RegionText, row->label);
     return v;
 }
 
-[[gnu::noinline]] double ShowWaypointNumber() {
+[[gnu::noipa]] double ShowWaypointNumber() {
     const double v = WaypointIndex + 1.0;
     ShowWhenPowered(WaypointNumberText);
     char text[SystemFormatBufferSize];
@@ -43,7 +43,7 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
     return v;
 }
 
-[[gnu::noinline]] double ShowStateCountryLabel() {
+[[gnu::noipa]] double ShowStateCountryLabel() {
     const double v = WaypointIndex;
     ShowWhenPowered(StateCountryText);
     if (const StateCountryRow* row = RowHolding(StateCountryTable, v)) {

@@ -8,11 +8,12 @@
 #pragma once
 #include <cstdint>
 
-// QUORIN_X87_ARITHMETIC is set by the builds whose module computes on the x87 (the 32-bit ones),
-// for every file alike. Where the module computes with SSE (the native test build) the x87 word
-// does not touch its arithmetic, and the scope does nothing.
-#if defined(QUORIN_X87_ARITHMETIC) && !defined(__i386__)
-#error "x87 arithmetic is for the 32-bit builds"
+// QUORIN_X87_ARITHMETIC is set by the builds whose module computes on the x87 (the 32-bit ones,
+// and the 64-bit test build that runs the arithmetic on this processor's own x87), for every file
+// alike. Where the module computes with SSE (the native test build) the x87 word does not touch
+// its arithmetic, and the scope does nothing.
+#if defined(QUORIN_X87_ARITHMETIC) && !defined(__i386__) && !defined(__x86_64__)
+#error "x87 arithmetic is for x86 processors"
 #endif
 
 inline constexpr uint16_t FpuControlFields = 0x0F3F;  // precision, rounding and the six masks
@@ -21,15 +22,16 @@ inline constexpr uint16_t FpuExceptionBits = 0x003F;
 
 // The module's control word from construction to destruction. An asm fldcw orders memory
 // accesses, not register arithmetic, so the work inside the scope must be a call the compiler
-// cannot inline into it (WithExactArithmetic below).
+// cannot inline into it, nor move or merge (WithExactArithmetic below). The two ends are inlined
+// into the routine that opens the scope, which tools/check_exact_scopes.sh reads.
 #ifdef QUORIN_X87_ARITHMETIC
 struct ExactArithmeticScope {
-    ExactArithmeticScope() {
+    [[gnu::always_inline]] ExactArithmeticScope() {
         asm volatile("fnstcw %0" : "=m"(callerControl));
         const uint16_t exact = static_cast<uint16_t>((callerControl & ~FpuControlFields) | FpuExactControl);
         asm volatile("fldcw %0" : : "m"(exact) : "memory");
     }
-    ~ExactArithmeticScope() {
+    [[gnu::always_inline]] ~ExactArithmeticScope() {
         // A flag raised under the module's masks whose exception the caller has unmasked would
         // fault at the caller's next x87 instruction: clear the flags before handing the word back.
         uint16_t status;
@@ -44,7 +46,9 @@ struct ExactArithmeticScope {};
 #endif
 
 // Calls Body with the module's control word in force and returns its result. Body must be a
-// [[gnu::noinline]] routine, so that all its arithmetic happens between the two control words.
+// [[gnu::noipa]] routine, so that all its arithmetic happens between the two control words:
+// [[gnu::noinline]] is not enough, since GCC may still find a body const and compute it once,
+// outside the scope, under the caller's word.
 template <auto Body, typename... Arguments>
 auto WithExactArithmetic(Arguments... arguments) {
     [[maybe_unused]] const ExactArithmeticScope scope{};

@@ -54,7 +54,7 @@ namespace {
 
 // Everything after the fetches, under the module's control word. A selection that names no row
 // of the position tables (the buttons never make one) reads no table entry and gives 0.
-[[gnu::noinline]] double BearingFromFetchedVariables(double selected) {
+[[gnu::noipa]] double BearingFromFetchedVariables(double selected) {
     SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
     const int32_t row = WholeIndex(selected, PositionRowCount);
     if (row < 0) return 0;

@@ -15,7 +15,7 @@ namespace {
 
 // A selection that names no row of the position tables (the buttons never make one) reads no
 // table entry and leaves the text as it was.
-[[gnu::noinline]] double ShowDistance() {
+[[gnu::noipa]] double ShowDistance() {
     const double selected = WaypointIndex;
     const int32_t row = WholeIndex(selected, PositionRowCount);
     SetHiddenFlag(DistanceText.header, PowerSwitch == 0);

@@ -40,7 +40,7 @@ std::vector<SweepPoint> SweepPoints() {
         const double latitude = LatitudeTable[row];
         const double longitude = LongitudeTable[row] * HostLongitudePerTableUnit;
         SweepPoint point{row, 0, 0, Heading(random)};
-        switch (random.Below(4)) {
+        switch (random.Below(5)) {
         case 0:  // whole arc-minutes away: the bearings fall on and near whole degrees
             point.latitude = latitude + (static_cast<int>(random.Below(241)) - 120) * ArcMinute;
             point.longitude = Eastward(longitude + (static_cast<int>(random.Below(241)) - 120) * LongitudeMinute);
@@ -53,9 +53,15 @@ std::vector<SweepPoint> SweepPoints() {
             point.latitude = random.Between(-90.0, 90.0) * 60.0 * ArcMinute;
             point.longitude = random.Between(0.0, HostLongitudeTurn);
             break;
-        default:  // about half a turn apart in longitude, within two arc-minutes of it
+        case 3:  // about half a turn apart in longitude, within two arc-minutes of it
             point.latitude = random.Between(-90.0, 90.0) * 60.0 * ArcMinute;
             point.longitude = Eastward(longitude + (10800.0 + random.Between(-2.0, 2.0)) * LongitudeMinute);
+            break;
+        default:  // at the edges of the world: within an arc-minute of a pole, at either end of the longitudes
+            point.latitude = (random.OneIn(2) ? 1 : -1) * (5400.0 - random.Between(0.0, 1.0)) * ArcMinute;
+            point.longitude = random.OneIn(2) ? random.Between(0.0, LongitudeMinute)
+                                              : HostLongitudeTurn - random.Between(0.0, LongitudeMinute);
+            if (random.OneIn(8)) point.latitude = std::copysign(5400.0 * ArcMinute, point.latitude);
             break;
         }
         points.push_back(point);

@@ -14,8 +14,9 @@ struct SweepPoint {
     double latitude, longitude, heading;  // host units: metres north, 2^48 to the turn, degrees
 };
 
-// Near and far, on whole arc-minutes from the waypoint (bearings on whole degrees), across the
-// half-turn window of the longitude difference, and with headings out of range.
+// Aircraft anywhere in the simulator's world: near and far, on whole arc-minutes from the waypoint
+// (bearings on whole degrees), across the half-turn window of the longitude difference, at the
+// poles and the ends of the longitude range, and with headings out of range.
 std::vector<SweepPoint> SweepPoints();
 
 struct NavigationReadout {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -56,11 +57,11 @@ TEST_F(HostRefresh, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves)
 
 // The routines below the callbacks, run under the module's own control word as the callbacks run
 // them, give the reference's floats to the last bit.
-[[gnu::noinline]] WaypointOffsetResult OffsetAt(SweepPoint point) {
+[[gnu::noipa]] WaypointOffsetResult OffsetAt(SweepPoint point) {
     return WaypointOffset(point.row, point.latitude, point.longitude);
 }
-[[gnu::noinline]] float DistanceOf(WaypointOffsetResult offset) { return WaypointDistance(offset); }
-[[gnu::noinline]] int16_t BearingOf(int32_t longitude, WaypointOffsetResult offset, double heading) {
+[[gnu::noipa]] float DistanceOf(WaypointOffsetResult offset) { return WaypointDistance(offset); }
+[[gnu::noipa]] int16_t BearingOf(int32_t longitude, WaypointOffsetResult offset, double heading) {
     return RelativeBearing(longitude, offset, heading);
 }
 
@@ -89,6 +90,24 @@ TEST(ExactArithmetic, OffsetsDistancesAndBearingsAreTheReferenceToTheBit) {
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// The readouts are the reference's for an aircraft anywhere in the simulator's world (the sweeps
+// above). Far beyond it the cosine's argument grows past what the x87 reduces exactly: fcos divides
+// by a 66-bit pi where the C library's cosine reduces exactly, so from latitudes of about 1e22 m
+// the east offset can differ in its last digits. The readout is still one the field can show.
+TEST(ExactArithmetic, FarBeyondTheWorldTheReadoutsStayInTheirFields) {
+    for (const double latitude : {1e9, 1e15, 1e22, 1e24, -1e24, 1e30}) {
+        const WaypointOffsetResult offset = WithExactArithmetic<OffsetAt>(SweepPoint{214, latitude, 1e14, 0});
+        const ReferenceOffset expected = ReferenceWaypointOffset(LatitudeTable[214], LongitudeTable[214], latitude, 1e14);
+        EXPECT_TRUE(SameBits(offset.north, expected.north)) << latitude << " m: north " << offset.north;
+        EXPECT_LE(std::fabs(offset.east), 10800.0f) << latitude << " m";
+        const int16_t bearing = WithExactArithmetic<BearingOf>(LongitudeTable[214], offset, 0.0);
+        EXPECT_TRUE(bearing >= -89 && bearing <= 359) << latitude << " m: bearing " << bearing;
+        if (!SameBits(offset.east, expected.east))
+            std::printf("far beyond the world, latitude %g m: east offset %.9g, the C library's cosine gives %.9g\n",
+                        latitude, offset.east, expected.east);
+    }
 }
 
 // Every routine the host calls, under every setting and with every exception unmasked, at an

@@ -50,7 +50,12 @@ inline std::vector<X87Setting> EveryX87Setting() {
 // after it, with any flags the module left cleared.
 class CallerControlWord {
 public:
-    explicit CallerControlWord(uint16_t word) : saved_(X87ControlWord()) { LoadX87ControlWord(word); }
+    // A flag still raised when a word that unmasks its exception is loaded makes a real processor
+    // fault at the next x87 instruction (qemu-user never does): the flags are cleared first.
+    explicit CallerControlWord(uint16_t word) : saved_(X87ControlWord()) {
+        ClearX87Exceptions();
+        LoadX87ControlWord(word);
+    }
     ~CallerControlWord() {
         ClearX87Exceptions();
         LoadX87ControlWord(saved_);
