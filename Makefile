@@ -63,7 +63,7 @@ window: setup module
 	bash tools/setup.sh --emulate-i386
 	tools/wine-run.sh $(BUILD)/panelhost.exe $(BUILD)/quorin.gau --window
 
-bench: setup module
+bench: setup module i386
 	bash tools/bench.sh
 
 # The package a pilot installs from: build/dist/quorin-<version>.zip.

@@ -10,35 +10,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "face/element_records.h"
-#include "host/position_units.h"
-#include "module/gauge_records.h"
+#include "bench/loaded_gauge.h"
+
+using namespace loaded_gauge;
 
 namespace {
 
-// An aircraft at Seattle-Tacoma, heading 163 degrees, in the host's units.
-constexpr double AircraftLatitude = 5273031.0;
-constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * HostLongitudeTurn;
-constexpr double AircraftHeading = 163.0;
-constexpr int WaypointCount = 3775;
 constexpr int Rounds = 20;  // of all the waypoints, per run
-
-HostImageRecord BackgroundImage{0, 125, 109};
-char TextBuffers[5][64];
-
-uint32_t __stdcall NoService(void*, void*, void*) { return 0; }
-// ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, then the five texts.
-uint32_t __stdcall InstallElements(ElementHeader* root, uint32_t) {
-    reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &BackgroundImage;
-    for (int i = 0; i < 5; ++i)
-        reinterpret_cast<TextElementRecord*>(root->childList[i + 1])->textBuffer = TextBuffers[i];
-    return 0;
-}
-uint32_t __stdcall AnswerVariable(ModuleVar* variable) {
-    variable->value = variable->id == 0x47 ? AircraftLatitude : variable->id == 0x48 ? AircraftLongitude
-                                                                                     : AircraftHeading;
-    return 0;
-}
 
 double Seconds() {
     LARGE_INTEGER count, frequency;
@@ -65,28 +43,13 @@ volatile double Sink;
 }  // namespace
 
 int main(int argc, char** argv) {
-    HMODULE module = LoadLibraryA(argc > 1 ? argv[1] : "quorin.gau");
-    if (module == nullptr) return std::fprintf(stderr, "dll_benchmark: cannot load the gauge\n"), 1;
-    auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-    auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-    void* services[41];
-    for (void*& slot : services) slot = reinterpret_cast<void*>(&NoService);
-    services[25] = reinterpret_cast<void*>(&InstallElements);
-    services[40] = reinterpret_cast<void*>(&AnswerVariable);
-    importTable->panelServices = services;
-    GaugeHeaderRecord* gauge = linkage->gauges[0];
-    gauge->install(0);
-
-    ElementHeader* root = gauge->elementList[0];
-    auto& sprite = *reinterpret_cast<BearingSpriteRecord*>(root->childList[0]);
-    auto text = [&](int child) -> TextElementRecord& { return *reinterpret_cast<TextElementRecord*>(root->childList[child]); };
-    text(2).sourceVariables[0].value = AircraftLatitude;
-    text(2).sourceVariables[1].value = AircraftLongitude;
+    Gauge gauge;
+    if (!Install(argc > 1 ? argv[1] : "quorin.gau", gauge)) return std::fprintf(stderr, "dll_benchmark: cannot load the gauge\n"), 1;
 
     const double refresh = MedianNanoseconds([&](int index) {
-        text(1).sourceVariables[0].value = index;  // the selection
-        Sink = sprite.slots[2].callback(0);
-        for (int child = 1; child <= 5; ++child) Sink = text(child).callback(0, 0);
+        gauge.Select(index);
+        Sink = gauge.sprite->slots[2].callback(0);
+        for (int child = 1; child <= 5; ++child) Sink = gauge.Text(child).callback(0, 0);
     });
     char distance[1025], number[1025];
     const double floor = MedianNanoseconds([&](int index) {
@@ -96,7 +59,6 @@ int main(int argc, char** argv) {
         wsprintfA(number, "WP %4d", index + 1);
     });
     std::printf("refresh_ns %.1f floor_ns %.1f\n", refresh, floor);
-    gauge->kill();
-    FreeLibrary(module);
+    Uninstall(gauge);
     return 0;
 }

@@ -12,7 +12,7 @@ constinit uint16_t PowerSwitch = 0;
 // The rows are disjoint and cover every selection, so exactly one of them holds it; an index no
 // row holds leaves RegionCursor as it was.
 void SyncRegionCursor() {
-    if (const RegionRow* row = RowHolding(RegionTable, WaypointIndex)) {
+    if (const RegionRow* row = RegionRowHolding(WaypointIndex)) {
         RegionCursor = static_cast<int16_t>(row - RegionTable);
     }
 }

@@ -14,13 +14,11 @@
 
 namespace {
 
-void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header, PowerSwitch == 0); }
-
 // The bodies run under the module's control word (host/fpu_control.h): the selection is compared
 // and converted as a double.
 [[gnu::noipa]] double ShowAirportName() {
     const double v = WaypointIndex;
-    ShowWhenPowered(AirportNameText);
+    SetHiddenFlag(AirportNameText.header, PowerSwitch == 0);
     if (const int32_t slot = WholeIndex(v, WaypointCount); slot >= 0) {
         WriteElementText(AirportNameText, WaypointNameTable[slot]);
     }
@@ -29,14 +27,14 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
 
 [[gnu::noipa]] double ShowRegionLabel() {
     const double v = WaypointIndex;
-    ShowWhenPowered(RegionText);
-    if (const RegionRow* row = RowHolding(RegionTable, v)) WriteElementText(RegionText, row->label);
+    SetHiddenFlag(RegionText.header, PowerSwitch == 0);
+    if (const RegionRow* row = RegionRowHolding(v)) WriteElementText(RegionText, row->label);
     return v;
 }
 
 [[gnu::noipa]] double ShowWaypointNumber() {
     const double v = WaypointIndex + 1.0;
-    ShowWhenPowered(WaypointNumberText);
+    SetHiddenFlag(WaypointNumberText.header, PowerSwitch == 0);
     char text[SystemFormatBufferSize];
     wsprintfA(text, "WP %4d", TruncateToInt32(v));
     WriteElementText(WaypointNumberText, text);
@@ -45,8 +43,8 @@ void ShowWhenPowered(TextElementRecord& element) { SetHiddenFlag(element.header,
 
 [[gnu::noipa]] double ShowStateCountryLabel() {
     const double v = WaypointIndex;
-    ShowWhenPowered(StateCountryText);
-    if (const StateCountryRow* row = RowHolding(StateCountryTable, v)) {
+    SetHiddenFlag(StateCountryText.header, PowerSwitch == 0);
+    if (const StateCountryRow* row = StateCountryRowHolding(v)) {
         WriteElementText(StateCountryText, row->label);
     }
     return v;

@@ -1,23 +1,9 @@
-// Which row of a partition table holds a waypoint index.
-// Reads: the table it is given. Writes: nothing.
+// Which row of each partition table holds a selection, the same row a test of every row in turn
+// would find: for a whole waypoint 0 to 3774 its region and its state or country, and for any
+// other value the row whose inclusive range holds it, if one does.
+// Reads: the partition tables. Writes: nothing.
 #pragma once
+#include "database/waypoint_database.h"
 
-// The row of a partition table whose inclusive range holds v, or nullptr. The rows ascend without
-// overlap, so the last row that starts at or before v is the only one that can hold it: the same
-// row a test of every row in turn would find, also for a v between two rows or outside them all.
-template <typename Row, int Count>
-const Row* RowHolding(const Row (&rows)[Count], double v) {
-    int startingAtOrBefore = 0;  // rows[0 .. startingAtOrBefore) start at or before v
-    int above = Count;
-    while (startingAtOrBefore < above) {
-        const int middle = (startingAtOrBefore + above) / 2;
-        if (rows[middle].first <= v) {
-            startingAtOrBefore = middle + 1;
-        } else {
-            above = middle;
-        }
-    }
-    if (startingAtOrBefore == 0) return nullptr;
-    const Row& row = rows[startingAtOrBefore - 1];
-    return v <= row.last ? &row : nullptr;
-}
+const RegionRow* RegionRowHolding(double v);
+const StateCountryRow* StateCountryRowHolding(double v);

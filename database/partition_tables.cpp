@@ -1,10 +1,15 @@
-// The region and state-or-country partitions of the waypoint rows.
+// The region and state-or-country partitions of the waypoint rows, and the lookup of the rows
+// that hold a selection.
 // Reads: nothing. Writes: nothing; constant tables read by the label callbacks,
 // the stepping routines and the group list of the jump buttons.
+#include "database/partition_lookup.h"
+
+#include <array>
+
 #include "database/waypoint_database.h"
 
 // Row r is region r; rows follow each other without gap and cover 0 to 3774.
-constinit const RegionRow RegionTable[RegionCount] = {
+constexpr RegionRow RegionTable[RegionCount] = {
     {"NORAM NW",    0,  248},
     {"NORAM NC",  249,  585},
     {"NORAM GL",  586, 1400},
@@ -26,7 +31,7 @@ constinit const RegionRow RegionTable[RegionCount] = {
 // One row a group, in ascending order of first index; inclusive ranges that
 // cover 0 to 3774 without overlap and never cross a region boundary.
 // The waypoint generator in tools/airports reads this table: keep one row a line.
-constinit const StateCountryRow StateCountryTable[StateCountryCount] = {
+constexpr StateCountryRow StateCountryTable[StateCountryCount] = {
     {   0,    4, "CANADA        "},  // region  0 group 0
     {   5,   20, "CALIFORNIA    "},  // region  0 group 1
     {  21,   27, "IDAHO         "},  // region  0 group 2
@@ -200,3 +205,65 @@ constinit const StateCountryRow StateCountryTable[StateCountryCount] = {
     {3773, 3773, "PARAGUAY      "},  // region 15 group 7
     {3774, 3774, "PERU          "},  // region 15 group 8
 };
+
+namespace {
+
+// The rows of the region holding each state or country, and of the state or country holding
+// each waypoint, worked out by the compiler from the two tables above, so that a lookup is two
+// reads rather than a search. The partitions must be sound for that: every waypoint in exactly
+// one state or country, every state or country inside exactly one region.
+constexpr int HoldingRegion(int g) {
+    int found = -1;
+    for (int r = 0; r < RegionCount; ++r)
+        if (RegionTable[r].first <= StateCountryTable[g].first && StateCountryTable[g].last <= RegionTable[r].last)
+            found = found == -1 ? r : -2;
+    return found;
+}
+
+constexpr bool PartitionsAreSound() {
+    std::array<int, WaypointCount> holders{};
+    for (int g = 0; g < StateCountryCount; ++g) {
+        if (HoldingRegion(g) < 0 || StateCountryTable[g].first < 0 || StateCountryTable[g].last >= WaypointCount)
+            return false;
+        for (int32_t i = StateCountryTable[g].first; i <= StateCountryTable[g].last; ++i) ++holders[i];
+    }
+    for (const int count : holders)
+        if (count != 1) return false;
+    return true;
+}
+static_assert(PartitionsAreSound(), "every waypoint in one state or country, every one of those inside one region");
+
+constexpr std::array<uint8_t, WaypointCount> StateCountryRowOfWaypoint = [] {
+    std::array<uint8_t, WaypointCount> rows{};
+    for (int g = 0; g < StateCountryCount; ++g)
+        for (int32_t i = StateCountryTable[g].first; i <= StateCountryTable[g].last; ++i) rows[i] = static_cast<uint8_t>(g);
+    return rows;
+}();
+
+constexpr std::array<uint8_t, StateCountryCount> RegionRowOfStateCountryRow = [] {
+    std::array<uint8_t, StateCountryCount> rows{};
+    for (int g = 0; g < StateCountryCount; ++g) rows[g] = static_cast<uint8_t>(HoldingRegion(g));
+    return rows;
+}();
+
+// The whole waypoint at or below v, if v lies from 0 up to the last airport, else -1 (NaN too).
+int32_t WaypointAtOrBelow(double v) { return v >= 0.0 && v < WaypointCount ? static_cast<int32_t>(v) : -1; }
+
+}  // namespace
+
+// The rows' first indices are whole numbers, so the row of the whole waypoint at or below v is the
+// only one that can hold v; it does when v is no further than its last index (a fraction past it
+// lies between two rows).
+const StateCountryRow* StateCountryRowHolding(double v) {
+    const int32_t waypoint = WaypointAtOrBelow(v);
+    if (waypoint < 0) return nullptr;
+    const StateCountryRow& row = StateCountryTable[StateCountryRowOfWaypoint[waypoint]];
+    return v <= row.last ? &row : nullptr;
+}
+
+const RegionRow* RegionRowHolding(double v) {
+    const int32_t waypoint = WaypointAtOrBelow(v);
+    if (waypoint < 0) return nullptr;
+    const RegionRow& row = RegionTable[RegionRowOfStateCountryRow[StateCountryRowOfWaypoint[waypoint]]];
+    return v <= row.last ? &row : nullptr;
+}

@@ -2,11 +2,10 @@
 #include "face/element_text.h"
 
 void WriteElementText(TextElementRecord& element, const char* text) {
-    char* buffer = element.textBuffer;
+    // Both read once: the characters written could otherwise be taken to change them.
+    char* const buffer = element.textBuffer;
+    const int32_t limit = element.maxLength;
     int32_t length = 0;
-    while (length < element.maxLength && text[length] != '\0') {
-        buffer[length] = text[length];
-        ++length;
-    }
+    for (char c; length < limit && (c = text[length]) != '\0'; ++length) buffer[length] = c;
     buffer[length] = '\0';
 }

@@ -9,13 +9,15 @@
 
 // value rounded to nearest single precision.
 inline float Single(double value) {
-    volatile float stored = static_cast<float>(value);
+    float stored = static_cast<float>(value);
+    asm("" : "+m"(stored));  // the compiler must store it, rounded, before the empty asm reads it
     return stored;
 }
 
 // value rounded to nearest double precision.
 inline double Double(long double value) {
-    volatile double stored = static_cast<double>(value);
+    double stored = static_cast<double>(value);
+    asm("" : "+m"(stored));
     return stored;
 }
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Times the element callbacks and reports the module's size against the data it carries.
-# Reads: the sources (built natively into build/bench), build/quorin.gau and
-# build/quorin_dll_bench.exe (built by `make module` when absent), resources/*.bmp. Writes:
-# build/bench/ and build/bench/results.json; the report on standard output. Fails when the
-# benchmark cannot be built or the module has debug sections.
-# The callbacks are timed in the native build, and through the DLL under Wine where the kernel
-# runs 32-bit programs itself (emulated, timings would mean nothing).
+# Counts the instructions a refresh executes inside the shipped quorin.gau, times the element
+# callbacks, and reports the module's size against the data it carries.
+# Reads: build/quorin.gau and build/quorin-symbols.gau, the 32-bit build's counting driver
+# (build/i386/quorin_instruction_count), the sources (built natively into build/bench),
+# build/quorin_dll_bench.exe, resources/*.bmp; `make bench` builds them first. Writes: build/bench/,
+# build/bench/instructions.json and build/bench/results.json; the report on standard output. Fails
+# when a benchmark cannot be built or run, or the module has debug sections.
+# The instructions are counted under qemu-i386 on every machine (the same count everywhere); the
+# callbacks are timed in the native build, and through the DLL under Wine where the kernel runs
+# 32-bit programs itself (emulated, timings would mean nothing).
 # Usage: tools/bench.sh (from anywhere; `make bench` runs it after building the module)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +16,12 @@ cd "$root"
 bench_dir=build/bench
 module=build/quorin.gau
 results=$bench_dir/results.json
+
+mkdir -p "$bench_dir"
+bash tools/setup.sh --qemu-user
+echo "bench: counting the instructions of every callback in quorin.gau (qemu-i386, about two minutes)"
+counts=$(python3 tools/count_instructions.py build/i386/quorin_instruction_count "$module" build/quorin-symbols.gau \
+    build/i386/libquorin_logic.a --json "$bench_dir/instructions.json")
 
 cmake -S . -B "$bench_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench_dir" -j"$(nproc)" --target quorin_bench >/dev/null ||
@@ -23,8 +32,6 @@ echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
 "$bench_dir/quorin_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$results"
-
-[ -f "$module" ] && [ -f build/quorin_dll_bench.exe ] || make -C "$root" module >/dev/null
 
 dll_timing=""
 if bash tools/setup.sh --runs-i386-natively; then
@@ -50,7 +57,7 @@ def ns(name):
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
     return b["cpu_time"] * scale
 
-print("(a) per callback, the selection stepping through all 3775 waypoints:")
+print("(a) per callback, timed in the native build (x86-64, SSE), the selection stepping through all 3775 waypoints:")
 callbacks = ["BearingCallback", "AirportNameCallback", "DistanceCallback", "RegionLabelCallback",
              "WaypointNumberCallback", "StateCountryLabelCallback"]
 for name in callbacks:
@@ -83,3 +90,4 @@ print(f"    position tables {positions}, name table {names}, bitmaps {bitmap_byt
 print(f"    ratio {size / data:.3f}; {size - data} bytes beyond the data")
 print("    no debug sections")
 EOF
+echo "$counts"
