@@ -12,6 +12,7 @@ Reads: the driver, build/quorin.gau, build/quorin-symbols.gau, the i386 build's 
 Writes: the report on standard output and, with --json FILE, the counts as JSON.
 Usage: tools/count_instructions.py DRIVER MODULE SYMBOLS_MODULE LOGIC_ARCHIVE [--json FILE]
 """
+import bisect
 import collections
 import json
 import os
@@ -72,7 +73,9 @@ def archive_members(archive, members):
 
 
 def demangle(names):
-    out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
+    """Readable names: MinGW's symbols carry one more leading underscore and __stdcall's @bytes."""
+    plain = [re.sub(r"@\d+$", "", name[1:] if name.startswith("__Z") else name) for name in names]
+    out = subprocess.run(["c++filt"], input="\n".join(plain), capture_output=True, text=True, check=True).stdout
     return dict(zip(names, out.splitlines()))
 
 
@@ -144,7 +147,6 @@ def main():
     starts = [address for address, _ in routines]
 
     def routine(pc):
-        import bisect
         return routines[bisect.bisect_right(starts, pc) - 1][1]
 
     results = {}
@@ -160,7 +162,7 @@ def main():
                 where[routine(pc) if kind == "module" else kind] += n
         results[name] = {k: v / SELECTIONS for k, v in counts.items()}
 
-    names = demangle([n for n in where if n not in ("wsprintfA",)])
+    names = demangle(list(where))
     refresh, floor = results["whole refresh"], results["floor"]
     refresh_total = refresh.get("module", 0) + refresh.get("wsprintfA", 0)
     floor_total = floor.get("x87 routines", 0) + floor.get("wsprintfA", 0)
