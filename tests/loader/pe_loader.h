@@ -13,7 +13,7 @@
 // (QUORIN_LOAD_AT_PREFERRED_BASE=1) loads where the image asks to be, elsewhere only when that
 // range is taken, as Windows does.
 enum class Placement { AwayFromPreferredBase, PreferredBase };
-void SetPlacement(Placement placement);
+Placement SetPlacement(Placement placement);  // returns the one it replaces
 
 // Loads an image from memory as LoadLibraryA loads a file, under the given name. Null when it is
 // refused, with the reason in LastRefusal().

@@ -76,7 +76,9 @@ std::vector<uint8_t> UnboundCopy(const uint8_t* image, uint32_t delta) {
 TEST(PeLoader, ALoadedCopyIsTheFileOnceItsRelocationsAndBindingsAreUndone) {
     const std::vector<uint8_t> file = ModuleFile();
     ASSERT_FALSE(file.empty()) << QUORIN_GAU_PATH;
+    const Placement before = SetPlacement(Placement::AwayFromPreferredBase);
     HMODULE module = LoadLibraryFromMemory(file, "copy");
+    SetPlacement(before);
     ASSERT_NE(module, nullptr) << LastRefusal();
     const auto* image = reinterpret_cast<const uint8_t*>(module);
     const uint32_t preferred = NtHeaders(file.data()).OptionalHeader.ImageBase;
@@ -101,9 +103,9 @@ TEST(PeLoader, ALoadedCopyIsTheFileOnceItsRelocationsAndBindingsAreUndone) {
 
 TEST(PeLoader, LoadsAtThePreferredBaseWhenAskedAndCountsItsLoads) {
     const std::vector<uint8_t> file = ModuleFile();
-    SetPlacement(Placement::PreferredBase);
+    const Placement before = SetPlacement(Placement::PreferredBase);
     HMODULE module = LoadLibraryFromMemory(file, "at its base");
-    SetPlacement(Placement::AwayFromPreferredBase);
+    SetPlacement(before);
     ASSERT_NE(module, nullptr) << LastRefusal();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(module), NtHeaders(file.data()).OptionalHeader.ImageBase);
     EXPECT_EQ(LoadLibraryFromMemory(file, "AT ITS BASE"), module) << "the same module, by a name in another case";
@@ -191,8 +193,10 @@ const Alteration Alterations[] = {
      "its entry routine refused"},
 };
 
+// Loaded away from the preferred base, where an image without relocations cannot go.
 TEST(PeLoader, RefusesEachAlteredImageWithItsReason) {
     const std::vector<uint8_t> file = ModuleFile();
+    const Placement before = SetPlacement(Placement::AwayFromPreferredBase);
     for (const Alteration& alteration : Alterations) {
         std::vector<uint8_t> altered = file;
         alteration.alter(altered);
@@ -205,6 +209,7 @@ TEST(PeLoader, RefusesEachAlteredImageWithItsReason) {
         EXPECT_EQ(GetModuleHandleA(alteration.name), nullptr) << alteration.name << ": left loaded";
         if (module != nullptr) FreeLibrary(module);
     }
+    SetPlacement(before);
 }
 
 TEST(PeLoader, FindsExportsByNameOnly) {

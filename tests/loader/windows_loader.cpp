@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "host/system_format.h"
 #include "pe_image.h"
@@ -40,15 +41,11 @@ std::vector<Reservation> Reservations;
 DWORD LastError = 0;
 std::string Refused;
 
-Placement CurrentPlacement() {
-    static Placement placement = [] {
-        const char* setting = std::getenv("QUORIN_LOAD_AT_PREFERRED_BASE");
-        return setting != nullptr && std::strcmp(setting, "1") == 0 ? Placement::PreferredBase
-                                                                    : Placement::AwayFromPreferredBase;
-    }();
-    return placement;
-}
-Placement ChosenPlacement = CurrentPlacement();
+Placement ChosenPlacement = [] {
+    const char* setting = std::getenv("QUORIN_LOAD_AT_PREFERRED_BASE");
+    return setting != nullptr && std::strcmp(setting, "1") == 0 ? Placement::PreferredBase
+                                                                : Placement::AwayFromPreferredBase;
+}();
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -133,7 +130,7 @@ HMODULE Refuse(const std::string& name, const std::string& reason, DWORD error) 
 
 }  // namespace
 
-void SetPlacement(Placement placement) { ChosenPlacement = placement; }
+Placement SetPlacement(Placement placement) { return std::exchange(ChosenPlacement, placement); }
 
 const std::string& LastRefusal() { return Refused; }
 
