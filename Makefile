@@ -6,9 +6,10 @@
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
+SANITIZE := build/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native i386 test test-windows demo window bench dist clean
+.PHONY: all setup module native i386 sanitize test test-windows demo window bench dist clean
 
 all: setup module
 
@@ -24,6 +25,9 @@ $(NATIVE)/Makefile:
 $(I386)/Makefile:
 	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake"
 
+$(SANITIZE)/Makefile:
+	cmake -S . -B $(SANITIZE) -DQUORIN_SANITIZE=ON
+
 module: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -35,10 +39,15 @@ native: $(NATIVE)/Makefile
 i386: $(I386)/Makefile
 	cmake --build $(I386) -j$(JOBS)
 
+# The native tests (and the fuzz corpora) with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: $(SANITIZE)/Makefile
+	cmake --build $(SANITIZE) -j$(JOBS)
+
 # The Windows test program runs under Wine where the machine can run 32-bit programs itself;
 # elsewhere the same tests run in the native build and `make test-windows` runs them emulated.
-test: setup module native i386
+test: setup module native i386 sanitize
 	ctest --test-dir $(NATIVE) --output-on-failure
+	ctest --test-dir $(SANITIZE) --output-on-failure
 	ctest --test-dir $(I386) --output-on-failure
 	@if bash tools/setup.sh --runs-i386-natively; then \
 	    ctest --test-dir $(BUILD) --output-on-failure; \

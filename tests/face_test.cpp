@@ -14,6 +14,7 @@
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "tests/face_bitmap_checks.h"
+#include "tests/packed_field.h"
 #include "panelhost/button_names.h"
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
@@ -28,7 +29,7 @@ TEST(FaceTree, RootAndChildrenInDrawingOrder) {
     EXPECT_EQ(root.elementType, StaticBitmapElement);
     EXPECT_EQ(root.bitmapResourceId, BACKGROUND_BITMAP_ID);
     EXPECT_EQ(root.flags, 0u);
-    ASSERT_EQ(root.childList, ChildElementList);
+    ASSERT_EQ(Copied(root.childList), ChildElementList);
     const ElementHeader* expected[] = {&BearingSprite.header, &AirportNameText.header, &DistanceText.header,
                                        &RegionText.header, &WaypointNumberText.header, &StateCountryText.header,
                                        nullptr};
@@ -36,7 +37,7 @@ TEST(FaceTree, RootAndChildrenInDrawingOrder) {
     for (const ElementHeader* element : expected) {
         if (element == nullptr) continue;
         EXPECT_EQ(element->gauge, &GaugeHeader);
-        EXPECT_EQ(element->childList, nullptr);
+        EXPECT_EQ(Copied(element->childList), nullptr);
     }
 }
 
@@ -53,10 +54,10 @@ TEST(FaceTree, BearingSprite) {
     const int32_t ids[] = {0, 0, 1};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(BearingSprite.slots[i].variable.id, ids[i]) << "slot " << i + 1;
-        EXPECT_EQ(BearingSprite.slots[i].scale, scales[i]) << "slot " << i + 1;
+        EXPECT_EQ(Copied(BearingSprite.slots[i].scale), scales[i]) << "slot " << i + 1;
     }
     EXPECT_EQ(BearingSprite.slots[0].callback, nullptr);
-    EXPECT_EQ(BearingSprite.slots[1].callback, nullptr);
+    EXPECT_EQ(Copied(BearingSprite.slots[1].callback), nullptr);
     EXPECT_EQ(BearingSprite.slots[2].callback, BearingCallback);
     EXPECT_EQ(BearingSprite.textureScaleX, 4.0f);
     EXPECT_EQ(BearingSprite.textureScaleY, 4.0f);
@@ -90,7 +91,7 @@ TEST(FaceTree, TextElements) {
         EXPECT_EQ(e.sourceVariables[0].id, c.variable1) << c.name;
         EXPECT_EQ(e.sourceVariables[1].id, c.variable2) << c.name;
         EXPECT_EQ(e.sourceVariables[2].id, 1) << c.name;
-        EXPECT_EQ(e.callback, c.callback) << c.name;
+        EXPECT_EQ(Copied(e.callback), c.callback) << c.name;
         EXPECT_EQ(e.boxWidth, c.boxWidth) << c.name;
         EXPECT_EQ(e.boxHeight, 16) << c.name;
         EXPECT_EQ(e.textColour, 0x0000FF00u) << c.name;
@@ -119,7 +120,7 @@ TEST(MouseMap, RecordsInOrder) {
         if (r.kind != MouseHotSpot) {
             EXPECT_EQ(r.cursor, -1) << "record " << i + 1;
             EXPECT_EQ(r.eventMask, 0u) << "record " << i + 1;
-            EXPECT_EQ(r.routine, nullptr) << "record " << i + 1;
+            EXPECT_EQ(Copied(r.routine), nullptr) << "record " << i + 1;
         }
     }
     EXPECT_EQ(MouseRectTable[1].width, 125);
@@ -170,7 +171,7 @@ TEST(MouseMap, HitTestingFindsTheButtonsRoutine) {
             continue;
         }
         ASSERT_NE(spot, nullptr) << c.what << " at " << c.x << "," << c.y;
-        EXPECT_EQ(spot->routine, c.expected) << c.what;
+        EXPECT_EQ(Copied(spot->routine), c.expected) << c.what;
         EXPECT_EQ(spot->cursor, c.cursor) << c.what;
     }
     // Nothing on the screen answers, anywhere.
@@ -191,7 +192,7 @@ TEST(MouseMap, EveryNamedButtonLandsOnItsHotSpot) {
         const FacePixel middle = MiddleOf(*button);
         EXPECT_EQ(FindHotSpot(MouseRectTable, middle.x, middle.y, LeftClickEvent), button)
             << ButtonNames[i] << " at " << middle.x << "," << middle.y;
-        EXPECT_EQ(button->routine, expected[i]) << ButtonNames[i];
+        EXPECT_EQ(Copied(button->routine), expected[i]) << ButtonNames[i];
     }
     EXPECT_EQ(NthHotSpot(MouseRectTable, std::size(ButtonNames)), nullptr) << "a hot spot without a name";
 }

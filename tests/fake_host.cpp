@@ -3,8 +3,10 @@
 // fake takes one of a few stations and its table holds that station's routines.
 #include "tests/fake_host.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 
@@ -19,21 +21,26 @@ uintptr_t Word(Value value) {
     else return static_cast<uintptr_t>(value);
 }
 
-template <typename Value>
-void Lend(FakeHost& host, Value*& place, Value* value) {
-    host.undo.push_back([&place, before = place] { place = before; });
-    place = value;
+// Writes a host word, an address, into a record, and keeps what it held for Uninstall. The word is
+// reached by its offset and copied byte by byte: in a packed record it may be misaligned.
+void Lend(FakeHost& host, void* record, size_t offset, void* value) {
+    static_assert(sizeof value == sizeof(uintptr_t));
+    unsigned char* const place = static_cast<unsigned char*>(record) + offset;
+    void* before;
+    std::memcpy(&before, place, sizeof before);
+    host.undo.push_back([place, before] { std::memcpy(place, &before, sizeof before); });
+    std::memcpy(place, &value, sizeof value);
 }
 
 // What the simulator does at slot 25: the background gets its image record and the text elements
 // their buffers, in list order.
 void InstallElements(FakeHost& host, ElementHeader* root) {
-    Lend(host, reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord, &host.backgroundImage);
+    Lend(host, root, offsetof(BackgroundElementRecord, imageRecord), &host.backgroundImage);
     if (!host.lendsTextBuffers) return;
     size_t next = 0;
     for (ElementHeader* const* child = root->childList; *child != nullptr; ++child)
         if ((*child)->elementType == TextElement && next < host.textBuffers.size())
-            Lend(host, reinterpret_cast<TextElementRecord*>(*child)->textBuffer, host.textBuffers[next++].data());
+            Lend(host, *child, offsetof(TextElementRecord, textBuffer), host.textBuffers[next++].data());
 }
 
 void FetchVariable(FakeHost& host, ModuleVar* variable) {

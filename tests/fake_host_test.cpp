@@ -11,6 +11,7 @@
 #include "module/gauge_records.h"
 #include "tests/fake_host.h"
 #include "tests/module_state.h"
+#include "tests/packed_field.h"
 
 namespace {
 
@@ -61,15 +62,15 @@ TEST(FakeHost, FillsInTheImageRecordAndVariablesAndPutsTheTableBack) {
         FetchVariable(&listed);
         FetchVariable(&unlisted);
 
-        ASSERT_NE(BackgroundElement.imageRecord, nullptr);
+        ASSERT_NE(Copied(BackgroundElement.imageRecord), nullptr);
         EXPECT_EQ(BackgroundElement.imageRecord->width, 125);
         EXPECT_EQ(BackgroundElement.imageRecord->height, 109);
-        EXPECT_EQ(listed.value, 5551156.0);
+        EXPECT_EQ(Copied(listed.value), 5551156.0);
         EXPECT_EQ(seenInsideTheCall, 5551156.0) << "the hook runs after the slot's effect";
-        EXPECT_EQ(unlisted.value, 12.5) << "a variable without a value is left alone";
+        EXPECT_EQ(Copied(unlisted.value), 12.5) << "a variable without a value is left alone";
     }
     EXPECT_EQ(ImportTable.panelServices, tableBefore);
-    EXPECT_EQ(BackgroundElement.imageRecord, imageBefore);
+    EXPECT_EQ(Copied(BackgroundElement.imageRecord), imageBefore);
 }
 
 // As the tests of the loaded module use it: installed into another import-table record, lending
@@ -103,16 +104,16 @@ TEST(FakeHost, LendsTheTextBuffersAndARelayPassesCallsOnToTheTableBehindIt) {
         EXPECT_EQ(relay.Slots(), (std::vector<int>{25, 40}));
         EXPECT_EQ(host.Slots(), (std::vector<int>{25, 40}));
         EXPECT_EQ(host.calls[0].arguments, (std::vector<uintptr_t>{Word(&BackgroundElement.header), 9}));
-        EXPECT_EQ(heading.value, 1.5);
-        EXPECT_EQ(BackgroundElement.imageRecord, &host.backgroundImage);
+        EXPECT_EQ(Copied(heading.value), 1.5);
+        EXPECT_EQ(Copied(BackgroundElement.imageRecord), &host.backgroundImage);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(TextElements[i]->textBuffer, host.textBuffers[i].data()) << "text element " << i;
+            EXPECT_EQ(Copied(TextElements[i]->textBuffer), host.textBuffers[i].data()) << "text element " << i;
 
         relay.Uninstall();
         EXPECT_EQ(otherRecord.panelServices, host.table);
     }
     EXPECT_EQ(otherRecord.panelServices, nullptr);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(TextElements[i]->textBuffer, buffersBefore[i]) << "text element " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Copied(TextElements[i]->textBuffer), buffersBefore[i]) << "text element " << i;
 }
 
 }  // namespace

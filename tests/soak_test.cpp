@@ -27,6 +27,7 @@
 #include "host/position_units.h"
 #include "navigation/navigation.h"
 #include "tests/fake_host.h"
+#include "tests/packed_field.h"
 #include "tests/partition_reference.h"
 #include "tests/seeded_random.h"
 #include "tests/selection_state.h"
@@ -263,7 +264,7 @@ protected:
         ASSERT_EQ(BackgroundElement.header.flags, backgroundFlags_) << "background flags; " << Where();
         for (int t = 0; t < TextCount; ++t) {
             ASSERT_EQ(Texts[t]->header.flags & ~HiddenFlag, TextLoadFlags) << TextNames[t] << " flags; " << Where();
-            ASSERT_EQ(Texts[t]->textBuffer, buffers_[t]) << Where();
+            ASSERT_EQ(Copied(Texts[t]->textBuffer), buffers_[t]) << Where();
             for (int b = Texts[t]->maxLength + 1; b < BufferBytes; ++b)
                 ASSERT_EQ(buffers_[t][b], Guard)
                     << TextNames[t] << " wrote byte " << b << " past its " << Texts[t]->maxLength

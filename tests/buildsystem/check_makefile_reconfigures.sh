@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # A build folder whose configure failed (CMake left its cache but wrote no Makefile, as when the
 # cross compiler was not yet installed) is configured again by the next make, for each of the
-# three build folders. Reads: the Makefile (make -n runs nothing). Writes: a temporary folder.
+# four build folders. Reads: the Makefile (make -n runs nothing). Writes: a temporary folder.
 # Usage: check_makefile_reconfigures.sh REPOSITORY_ROOT
 set -euo pipefail
 root=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in module:BUILD native:NATIVE i386:I386; do
+for target in module:BUILD native:NATIVE i386:I386 sanitize:SANITIZE; do
     folder="$work/${target%%:*}"
     mkdir -p "$folder"
     touch "$folder/CMakeCache.txt"
