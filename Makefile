@@ -1,15 +1,15 @@
 # Entry points: `make` builds build/quorin.gau, `make test` runs every test, `make demo` runs the
-# main job, `make window` opens the panel window. Each first installs what is missing
-# (tools/setup.sh). A build folder is configured until CMake has written its Makefile, so a
-# configure that failed (say, before the cross compiler was installed) is run again by the next
-# make.
+# main job, `make window` opens the panel window, `make bench` and `make fuzz` measure and fuzz
+# it. Each first installs what is missing (tools/setup.sh). A build folder is configured until
+# CMake has written its Makefile, so a configure that failed (say, before the cross compiler was
+# installed) is run again by the next make.
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
 SANITIZE := build/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native i386 sanitize test test-windows demo window bench dist clean
+.PHONY: all setup module native i386 sanitize test test-windows demo window bench fuzz fuzz-merge dist clean
 
 all: setup module
 
@@ -74,6 +74,16 @@ window: setup module
 
 bench: setup module i386
 	bash tools/bench.sh
+
+# A bounded libFuzzer campaign of both fuzz targets (FUZZ_SECONDS each, 60 unless set), and the
+# merge of what it found into the committed corpora.
+fuzz: setup
+	bash tools/setup.sh --fuzz
+	bash tools/fuzz.sh
+
+fuzz-merge: setup
+	bash tools/setup.sh --fuzz
+	bash tools/fuzz.sh --merge
 
 # The package a pilot installs from: build/dist/quorin-<version>.zip.
 dist: setup module

@@ -8,7 +8,8 @@
 # Options: --runs-i386-natively only answers (exit 0) whether this kernel runs 32-bit programs
 # itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some virtual
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
-# --qemu-user installs qemu-user even where the kernel runs 32-bit programs (make bench counts with it).
+# --qemu-user installs qemu-user even where the kernel runs 32-bit programs (make bench counts with it);
+# --fuzz installs clang with its libFuzzer runtime (make fuzz).
 set -euo pipefail
 
 # 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
@@ -53,6 +54,18 @@ if { ! can_run_i386 || [ "${1:-}" = --qemu-user ]; } &&
     ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed'; then
     echo "setup: installing qemu-user-static"
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
+fi
+
+# make fuzz: clang and its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = --fuzz ]; then
+    fuzz_missing=()
+    for p in clang libclang-rt-14-dev; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fuzz_missing+=("$p")
+    done
+    if [ ${#fuzz_missing[@]} -gt 0 ]; then
+        echo "setup: installing ${fuzz_missing[*]}"
+        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${fuzz_missing[@]}" >/dev/null
+    fi
 fi
 
 if [ "${1:-}" = --emulate-i386 ] && ! can_run_i386; then
