@@ -38,11 +38,15 @@ inline constexpr X87Setting X87Settings[] = {
     {0x037F, "64-bit, to nearest"}, {0x077F, "64-bit, down"}, {0x0B7F, "64-bit, up"}, {0x0F7F, "64-bit, toward zero"},
 };
 
-// The twelve, and two more with every exception unmasked: a host may leave those set too.
+// Two with every exception unmasked: a host may leave those set too.
+inline constexpr X87Setting UnmaskedX87Settings[] = {
+    {0x0240, "53-bit, to nearest, every exception unmasked"}, {0x0C40, "24-bit, toward zero, every exception unmasked"},
+};
+
+// The twelve and the two.
 inline std::vector<X87Setting> EveryX87Setting() {
     std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
-    settings.push_back({0x0240, "53-bit, to nearest, every exception unmasked"});
-    settings.push_back({0x0C40, "24-bit, toward zero, every exception unmasked"});
+    settings.insert(settings.end(), std::begin(UnmaskedX87Settings), std::end(UnmaskedX87Settings));
     return settings;
 }
 

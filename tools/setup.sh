@@ -3,8 +3,9 @@
 # the i686 MinGW-w64 cross compiler, the 32-bit Linux compiler for the x87 tests, CMake,
 # GoogleTest's sources, Google Benchmark, Wine with its 32-bit part, a font metric-compatible with
 # Courier New for the panel host, a virtual X server with xdotool and xwd for the panel window's
-# test, qemu-user where the kernel refuses 32-bit programs, and the pinned airport data (npm ci
-# in tools/airports) for the check of the committed airport tables.
+# test, Bochs with its BIOS for the emulated Pentium, qemu-user where the kernel refuses 32-bit
+# programs, and the pinned airport data (npm ci in tools/airports) for the check of the committed
+# airport tables.
 # Options: --runs-i386-natively only answers (exit 0) whether this kernel runs 32-bit programs
 # itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some virtual
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
@@ -19,7 +20,8 @@ runs_i386_natively() { [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && can_run_i3
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
 packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
-          libbenchmark-dev wine wine32:i386 fonts-liberation python3 xvfb xdotool x11-apps)
+          libbenchmark-dev wine wine32:i386 fonts-liberation python3 xvfb xdotool x11-apps
+          bochs bochs-term bochsbios vgabios)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
