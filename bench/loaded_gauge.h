@@ -10,6 +10,7 @@
 #include "face/element_records.h"
 #include "host/position_units.h"
 #include "module/gauge_records.h"
+#include "tests/host_slots.h"
 
 namespace loaded_gauge {
 
@@ -65,9 +66,9 @@ inline bool Install(const char* path, Gauge& gauge) {
     auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(gauge.module, "Linkage"));
     auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(gauge.module, "ImportTable"));
     if (linkage == nullptr || importTable == nullptr) return false;
-    for (const int slot : {24, 26, 27, 29, 31}) Services[slot] = reinterpret_cast<void*>(&NoService<void*>);
-    for (const int slot : {28, 33, 34, 36}) Services[slot] = reinterpret_cast<void*>(&NoService<void*, void*>);
-    Services[32] = reinterpret_cast<void*>(&NoService<void*, void*, void*>);
+    ForEachHostSlot([]<int Slot, typename... Arguments>() {
+        Services[Slot] = reinterpret_cast<void*>(&NoService<Arguments...>);
+    });
     Services[25] = reinterpret_cast<void*>(&InstallElements);
     Services[40] = reinterpret_cast<void*>(&AnswerVariable);
     importTable->panelServices = Services;

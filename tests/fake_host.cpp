@@ -10,6 +10,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "tests/host_slots.h"
+
 namespace {
 
 constexpr int StationCount = 4;
@@ -77,26 +79,12 @@ uint32_t __stdcall Serve(Arguments... arguments) {
     return answer;
 }
 
-template <int Station, int Slot, typename... Arguments>
-void Offer(HostServiceSlot* table) {
-    table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Station, Slot, Arguments...>);
-}
-
 // Every slot by its name, with the arguments the module passes to it.
 template <int Station>
 void FillTable(HostServiceSlot* table) {
-    Offer<Station, QueryElementsSlot, ElementHeader*>(table);
-    Offer<Station, InstallElementsSlot, ElementHeader*, uint32_t>(table);
-    Offer<Station, InitializeElementsSlot, ElementHeader*>(table);
-    Offer<Station, UpdateElementsSlot, ElementHeader*>(table);
-    Offer<Station, GenerateElementsSlot, ElementHeader*, uint32_t>(table);
-    Offer<Station, DrawElementsSlot, ElementHeader*>(table);
-    Offer<Station, KillElementsSlot, ElementHeader*>(table);
-    Offer<Station, InstallMouseMapSlot, MouseRect*, GaugeHeaderRecord*, int32_t*>(table);
-    Offer<Station, RegisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
-    Offer<Station, UnregisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
-    Offer<Station, MouseEventSlot, uint32_t, uint32_t>(table);
-    Offer<Station, FetchVariableSlot, ModuleVar*>(table);
+    ForEachHostSlot([table]<int Slot, typename... Arguments>() {
+        table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Station, Slot, Arguments...>);
+    });
 }
 
 constexpr void (*FillStationTable[StationCount])(HostServiceSlot*) = {&FillTable<0>, &FillTable<1>, &FillTable<2>,

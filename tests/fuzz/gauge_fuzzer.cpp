@@ -40,6 +40,7 @@ constexpr bool GuardsPoisoned = false;
 #include "host/position_units.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
+#include "tests/host_slots.h"
 #include "tests/partition_reference.h"
 #include "tests/x87_control.h"
 
@@ -156,25 +157,11 @@ uint32_t __stdcall Serve(Arguments... arguments) {
     return 0;
 }
 
-template <int Slot, typename... Arguments>
-void Offer(HostServiceSlot* table) {
-    table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
-}
-
 HostServiceSlot* Services() {
     static HostServiceSlot table[FetchVariableSlot + 1] = {};
-    Offer<QueryElementsSlot, ElementHeader*>(table);
-    Offer<InstallElementsSlot, ElementHeader*, uint32_t>(table);
-    Offer<InitializeElementsSlot, ElementHeader*>(table);
-    Offer<UpdateElementsSlot, ElementHeader*>(table);
-    Offer<GenerateElementsSlot, ElementHeader*, uint32_t>(table);
-    Offer<DrawElementsSlot, ElementHeader*>(table);
-    Offer<KillElementsSlot, ElementHeader*>(table);
-    Offer<InstallMouseMapSlot, MouseRect*, GaugeHeaderRecord*, int32_t*>(table);
-    Offer<RegisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
-    Offer<UnregisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>(table);
-    Offer<MouseEventSlot, uint32_t, uint32_t>(table);
-    Offer<FetchVariableSlot, ModuleVar*>(table);
+    ForEachHostSlot([]<int Slot, typename... Arguments>() {
+        table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
+    });
     return table;
 }
 

@@ -12,6 +12,7 @@
 #include "panelhost/hit_test.h"
 #include "database/waypoint_database.h"
 #include "pe_image.h"
+#include "tests/host_slots.h"
 #include "tests/seeded_random.h"
 #include "tests/x87_control.h"
 
@@ -88,24 +89,10 @@ uint32_t __stdcall Serve(Arguments... arguments) {
 
 HostServiceSlot Services[FetchVariableSlot + 1];
 
-template <int Slot, typename... Arguments>
-void Offer() {
-    Services[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
-}
-
 void FillServices() {
-    Offer<QueryElementsSlot, ElementHeader*>();
-    Offer<InstallElementsSlot, ElementHeader*, uint32_t>();
-    Offer<InitializeElementsSlot, ElementHeader*>();
-    Offer<UpdateElementsSlot, ElementHeader*>();
-    Offer<GenerateElementsSlot, ElementHeader*, uint32_t>();
-    Offer<DrawElementsSlot, ElementHeader*>();
-    Offer<KillElementsSlot, ElementHeader*>();
-    Offer<InstallMouseMapSlot, MouseRect*, GaugeHeaderRecord*, int32_t*>();
-    Offer<RegisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>();
-    Offer<UnregisterMouseMapSlot, MouseRect*, GaugeHeaderRecord*>();
-    Offer<MouseEventSlot, uint32_t, uint32_t>();
-    Offer<FetchVariableSlot, ModuleVar*>();
+    ForEachHostSlot([]<int Slot, typename... Arguments>() {
+        Services[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
+    });
 }
 
 // ---- The gauge, as the host reaches it.
