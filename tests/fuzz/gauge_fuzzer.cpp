@@ -257,17 +257,11 @@ int ActionNumber = 0;
 // gauge hands back: the same word, and no exception left pending that the word unmasks.
 template <typename Call>
 auto AsTheHostCalls(Call call) {
-    const uint16_t own = X87ControlWord();
-    ClearX87Exceptions();
-    LoadX87ControlWord(TheHost.controlWord);
     TheHost.slots.clear();
-    const auto result = call();
-    const uint16_t handedBack = X87ControlWord();
-    const uint16_t pending = PendingX87Exceptions();
-    ClearX87Exceptions();
-    LoadX87ControlWord(own);
-    if (handedBack != TheHost.controlWord) Broken("the caller's x87 control word handed back");
-    if (pending != 0) Broken("no exception left pending that the caller's word unmasks");
+    decltype(call()) result{};
+    const HandedBack back = CallWithControlWord(TheHost.controlWord, [&] { result = call(); });
+    if (back.word != TheHost.controlWord) Broken("the caller's x87 control word handed back");
+    if (back.pending != 0) Broken("no exception left pending that the caller's word unmasks");
     return result;
 }
 

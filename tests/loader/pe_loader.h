@@ -1,6 +1,6 @@
 // What the Linux stand-in for the Windows loader offers beyond <windows.h>: where it places an
-// image, loading an image held in memory (the tests alter copies of quorin.gau), the reason for
-// the last refusal, and the one import it binds, USER32!wsprintfA.
+// image, loading an image held in memory (the tests alter copies of quorin.gau), and the reason
+// for the last refusal. The imports it binds are tests/loader/offered_imports.h's.
 // Reads: the environment (QUORIN_LOAD_AT_PREFERRED_BASE). Writes: nothing beyond the loaded images.
 #pragma once
 #include <cstdint>
@@ -19,6 +19,3 @@ Placement SetPlacement(Placement placement);  // returns the one it replaces
 // refused, with the reason in LastRefusal().
 HMODULE LoadLibraryFromMemory(const std::vector<uint8_t>& file, const std::string& name);
 const std::string& LastRefusal();
-
-// The address the loader binds dll!function to (the DLL's name in any case), or null.
-void* OfferedImport(const char* dll, const char* function);

@@ -19,7 +19,7 @@
 #include <memory>
 #include <utility>
 
-#include "host/system_format.h"
+#include "offered_imports.h"
 #include "pe_image.h"
 
 namespace {
@@ -133,13 +133,6 @@ HMODULE Refuse(const std::string& name, const std::string& reason, DWORD error) 
 Placement SetPlacement(Placement placement) { return std::exchange(ChosenPlacement, placement); }
 
 const std::string& LastRefusal() { return Refused; }
-
-void* OfferedImport(const char* dll, const char* function) {
-    // The one import quorin.gau has: the system formatter, as the tests' USER32 implements it.
-    if (SameName(dll, "USER32.dll") && std::strcmp(function, "wsprintfA") == 0)
-        return reinterpret_cast<void*>(&wsprintfA);
-    return nullptr;
-}
 
 HMODULE LoadLibraryFromMemory(const std::vector<uint8_t>& file, const std::string& name) {
     for (auto& module : Modules) {

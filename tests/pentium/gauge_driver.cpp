@@ -11,6 +11,7 @@
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
 #include "database/waypoint_database.h"
+#include "offered_imports.h"
 #include "pe_image.h"
 #include "tests/host_slots.h"
 #include "tests/seeded_random.h"
@@ -28,17 +29,6 @@ void Problem(const char* what) {
     char line[SystemFormatBufferSize];
     wsprintfA(line, "problem: %s", what);
     EmitLine(line);
-}
-
-bool SameName(const char* a, const char* b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    while (*a != '\0' && lower(*a) == lower(*b)) ++a, ++b;
-    return *a == *b;
-}
-
-void* Offered(const char* dll, const char* function) {
-    return SameName(dll, "USER32.dll") && SameName(function, "wsprintfA") ? reinterpret_cast<void*>(&wsprintfA)
-                                                                         : nullptr;
 }
 
 // ---- The host.
@@ -108,16 +98,10 @@ TextElementRecord& Text(int child) { return *reinterpret_cast<TextElementRecord*
 // word back, with no exception pending that it unmasks.
 template <typename Call>
 double UnderWord(uint16_t word, Call call) {
-    const uint16_t own = X87ControlWord();
-    ClearX87Exceptions();
-    LoadX87ControlWord(word);
-    const double result = call();
-    const uint16_t handedBack = X87ControlWord();
-    const uint16_t pending = PendingX87Exceptions();
-    ClearX87Exceptions();
-    LoadX87ControlWord(own);
-    if (handedBack != word || pending != 0) {
-        wsprintfA(Line, "control word 0x%04x handed back as 0x%04x, pending 0x%02x", word, handedBack, pending);
+    double result = 0;
+    const HandedBack back = CallWithControlWord(word, [&] { result = call(); });
+    if (back.word != word || back.pending != 0) {
+        wsprintfA(Line, "control word 0x%04x handed back as 0x%04x, pending 0x%02x", word, back.word, back.pending);
         Problem(Line);
     }
     return result;
@@ -349,7 +333,7 @@ bool Load(const uint8_t* file, uint32_t size, uint8_t* memory, uint32_t room) {
     MapImageFile(file, memory);
     const uint32_t base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(memory));
     if (!RelocateImage(memory, base - NtHeaders(file).OptionalHeader.ImageBase, refusal) ||
-        !BindImports(memory, &Offered, refusal)) {
+        !BindImports(memory, &OfferedImport, refusal)) {
         Problem(refusal.text);
         return false;
     }
