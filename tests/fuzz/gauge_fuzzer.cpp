@@ -40,6 +40,7 @@ constexpr bool GuardsPoisoned = false;
 #include "host/position_units.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
+#include "panelhost/button_names.h"
 #include "tests/host_slots.h"
 #include "tests/partition_reference.h"
 #include "tests/x87_control.h"
@@ -314,14 +315,11 @@ void CheckInvariants() {
 }
 
 void Click(int which) {
-    int seen = 0;
-    for (const MouseRect* record = TheHost.mouseMap; record->kind != MouseListEnd; ++record) {
-        if (record->kind != MouseHotSpot || seen++ != which) continue;
-        const MouseRoutine routine = record->routine;
-        if (AsTheHostCalls([routine] { return routine(0xDEADBEEF, 0x7FFFFFFF); }) != 0) Broken("a mouse routine answers 0");
-        if (TheHost.slots != std::vector<int>{MouseEventSlot}) Broken("a click calls service 36 once, nothing else");
-        return;
-    }
+    const MouseRect* spot = NthHotSpot(TheHost.mouseMap, which);
+    if (spot == nullptr) return;
+    const MouseRoutine routine = spot->routine;
+    if (AsTheHostCalls([routine] { return routine(0xDEADBEEF, 0x7FFFFFFF); }) != 0) Broken("a mouse routine answers 0");
+    if (TheHost.slots != std::vector<int>{MouseEventSlot}) Broken("a click calls service 36 once, nothing else");
 }
 
 void Act(Input& input) {

@@ -9,6 +9,7 @@
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"
+#include "panelhost/button_names.h"
 #include "panelhost/hit_test.h"
 #include "database/waypoint_database.h"
 #include "offered_imports.h"
@@ -124,12 +125,6 @@ void Refresh(uint16_t word, const char* tag) {
     wsprintfA(Line, "%s: needle %d hidden %s | %s | %s | %s | %s | %s", tag, static_cast<int>(bearing), hidden,
               TheHost.buffers[0], TheHost.buffers[1], TheHost.buffers[2], TheHost.buffers[3], TheHost.buffers[4]);
     EmitLine(Line);
-}
-
-const MouseRect* NthHotSpot(int n) {
-    for (const MouseRect* record = TheHost.mouseMap; record->kind != MouseListEnd; ++record)
-        if (record->kind == MouseHotSpot && n-- == 0) return record;
-    return nullptr;
 }
 
 void ClickRoutine(uint16_t word, const MouseRect* spot) {
@@ -267,7 +262,7 @@ void Clicks(int count) {
             wsprintfA(tag, "clicks %d refresh 0x%04x", i, word);
             Refresh(word, tag);
         } else {
-            ClickRoutine(word, NthHotSpot(static_cast<int>(random.Below(9))));
+            ClickRoutine(word, NthHotSpot(TheHost.mouseMap, static_cast<int>(random.Below(9))));
         }
     }
 }
