@@ -13,6 +13,7 @@
 
 #include "controls/selection.h"
 #include "database/label_callbacks.h"
+#include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/host_services.h"
@@ -22,14 +23,6 @@
 #include "navigation/navigation.h"
 
 namespace {
-
-// An aircraft at Seattle-Tacoma, heading 163 degrees, in the host's units.
-constexpr double DegreesToLatitudeUnits = 3600.0 * MetresPerArcSecond;
-constexpr double AircraftLatitude = 5273031.0;               // 47.448 degrees north
-constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * HostLongitudeTurn;
-constexpr double AircraftHeading = 163.0;
-static_assert(AircraftLatitude / DegreesToLatitudeUnits > 47.44 &&
-              AircraftLatitude / DegreesToLatitudeUnits < 47.46);
 
 // The host's panel services as far as the callbacks use them: slot 40 writes the aircraft's
 // position or heading into the record it is given; any other slot does nothing and answers 0.
@@ -109,26 +102,10 @@ void BM_WholeRefresh(benchmark::State& state) {
     }
 }
 
-// The inputs of the floor's runtime calls for each waypoint, as a refresh of it would form them.
-struct FloorInputs {
-    double waypointCosineArgument;  // radians
-    double distanceSquared;         // square arc-minutes
-    double north;                   // arc-minutes
-    double east;
-    int32_t miles;
-};
-
 std::vector<FloorInputs> MakeFloorInputs() {
     std::vector<FloorInputs> inputs;
     inputs.reserve(WaypointCount);
-    for (int32_t i = 0; i < WaypointCount; ++i) {
-        const WaypointOffsetResult offset = WaypointOffset(i, AircraftLatitude, AircraftLongitude);
-        const double north = offset.north;
-        const double east = offset.east;
-        const double latitudeDegrees = LatitudeTable[i] / DegreesToLatitudeUnits;
-        inputs.push_back({latitudeDegrees * 0.0174532925, north * north + east * east, north, east,
-                          static_cast<int32_t>(std::sqrt(north * north + east * east))});
-    }
+    for (int32_t i = 0; i < WaypointCount; ++i) inputs.push_back(FloorInputsAt(i));
     return inputs;
 }
 
@@ -136,18 +113,15 @@ std::vector<FloorInputs> MakeFloorInputs() {
 // and the two integer texts, formatted by the same formatter the callbacks use.
 void BM_Floor(benchmark::State& state) {
     const std::vector<FloorInputs> inputs = MakeFloorInputs();
-    const double aircraftCosineArgument = AircraftLatitude / DegreesToLatitudeUnits * 0.0174532925;
     char distanceText[SystemFormatBufferSize];
     char numberText[SystemFormatBufferSize];
     int32_t index = 0;
     for (auto _ : state) {
         if (++index == WaypointCount) index = 0;
         FloorInputs in = inputs[static_cast<size_t>(index)];
-        double aircraftArgument = aircraftCosineArgument;
         benchmark::DoNotOptimize(in);
-        benchmark::DoNotOptimize(aircraftArgument);
         benchmark::DoNotOptimize(std::cos(in.waypointCosineArgument));
-        benchmark::DoNotOptimize(std::cos(aircraftArgument));
+        benchmark::DoNotOptimize(std::cos(in.aircraftCosineArgument));
         benchmark::DoNotOptimize(std::sqrt(in.distanceSquared));
         benchmark::DoNotOptimize(std::atan2(in.north, in.east));
         benchmark::DoNotOptimize(wsprintfA(distanceText, "%5d NM", in.miles));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/floor_inputs.h"
 #include "bench/loaded_gauge.h"
 #include "host/fpu_control.h"
 #include "host/system_format.h"
@@ -24,22 +25,6 @@ using namespace loaded_gauge;
 volatile double Sink;
 
 namespace {
-
-// The inputs of the floor's calls for each waypoint, as a refresh of it forms them.
-struct FloorInputs {
-    double waypointCosineArgument, aircraftCosineArgument;  // radians
-    double distanceSquared, north, east;                    // arc-minutes
-    int32_t miles;
-};
-
-[[gnu::noipa]] FloorInputs FloorInputsAt(int index) {
-    const WaypointOffsetResult offset = WaypointOffset(index, AircraftLatitude, AircraftLongitude);
-    const double north = offset.north, east = offset.east;
-    const double toRadians = 1.0 / 60.0 * 0.0174532925f;
-    return {LatitudeTable[index] / 60.0 / MetresPerArcSecond * toRadians,
-            AircraftLatitude / 60.0 / MetresPerArcSecond * toRadians, north * north + east * east, north, east,
-            static_cast<int32_t>(SquareRoot(north * north + east * east))};
-}
 
 [[gnu::noipa]] void Floor(const FloorInputs& in, int index) {
     char distanceText[SystemFormatBufferSize];
@@ -65,7 +50,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::vector<FloorInputs> inputs;
-    for (int index = 0; index < WaypointCount; ++index) inputs.push_back(WithExactArithmetic<FloorInputsAt>(index));
+    for (int index = 0; index < WaypointCount; ++index) inputs.push_back(FloorInputsAt(index));
 
     using Callback = void (*)(Gauge&);
     const Callback callbacks[6] = {

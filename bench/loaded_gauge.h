@@ -1,11 +1,12 @@
 // The built quorin.gau loaded and installed as the simulator does, with the least host it needs
 // for a refresh, for the benchmarks that run the DLL itself: slot 25 lends the background its
 // image record and the five texts their buffers, slot 40 answers the aircraft's position and
-// heading, every other slot the gauge calls does nothing. The aircraft stands at Seattle-Tacoma, heading 163.
+// heading, every other slot the gauge calls does nothing. The aircraft is bench/floor_inputs.h's.
 // Reads: the DLL at the path given. Writes: its records, as a host does.
 #pragma once
 #include <windows.h>
 
+#include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
 #include "face/element_records.h"
 #include "host/position_units.h"
@@ -13,10 +14,6 @@
 #include "tests/host_slots.h"
 
 namespace loaded_gauge {
-
-inline constexpr double AircraftLatitude = 5273031.0;  // 47.448 degrees north
-inline constexpr double AircraftLongitude = (360.0 - 122.309) / 360.0 * HostLongitudeTurn;
-inline constexpr double AircraftHeading = 163.0;
 
 inline HostImageRecord BackgroundImage{0, 125, 109};
 inline char TextBuffers[5][64];
