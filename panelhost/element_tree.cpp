@@ -1,4 +1,6 @@
-// Installs, refreshes and kills the gauge's element tree as the simulator's panel would.
+// Installs, refreshes and kills the gauge's element tree as the simulator's panel would. Once
+// installed, the host acts on the tree as it recorded it, never on a child list or a type the
+// gauge changed since.
 #include "panelhost/element_tree.h"
 
 #include <windows.h>
@@ -10,15 +12,39 @@
 #include "panelhost/failure.h"
 #include "panelhost/gauge_call.h"
 #include "panelhost/host_state.h"
+#include "panelhost/text_buffers.h"
 
 namespace {
 
-void Collect(ElementHeader* element, std::vector<ElementHeader*>& elements, int depth) {
+void Collect(ElementHeader* element, std::vector<InstalledElement>& installed, int depth) {
     if (depth > 16) Fail(ContractBroken, "the element tree is more than 16 levels deep");
-    elements.push_back(element);
+    installed.push_back({element, element->childList, 0, element->elementType, element->bitmapResourceId});
+    const size_t at = installed.size() - 1;
     if (element->childList == nullptr) return;
-    for (ElementHeader* const* child = element->childList; *child != nullptr; ++child)
-        Collect(*child, elements, depth + 1);
+    for (ElementHeader* const* child = element->childList; *child != nullptr; ++child) {
+        ++installed[at].children;
+        Collect(*child, installed, depth + 1);
+    }
+}
+
+// Walks the live tree in the order Collect did, against what it recorded; an element is read only
+// once its address is the recorded one, and a child list only up to its recorded length. Returns
+// "" or the first change, in words.
+std::string ChangeInTree(const ElementHeader* element, size_t& next) {
+    const auto& installed = Host().face.installed;
+    const std::string name = "element " + std::to_string(next);
+    if (next >= installed.size() || element != installed[next].element) return name + " is not the one installed there";
+    const InstalledElement& was = installed[next++];
+    if (element->elementType != was.elementType) return "the type of " + name + " changed";
+    if (element->bitmapResourceId != was.bitmapResourceId) return "the bitmap of " + name + " changed";
+    if (element->childList != was.childList) return "the child list of " + name + " was replaced";
+    for (size_t child = 0; child < was.children; ++child) {
+        const std::string change = ChangeInTree(element->childList[child], next);
+        if (!change.empty()) return change;
+    }
+    if (was.childList != nullptr && element->childList[was.children] != nullptr)
+        return "the child list of " + name + " grew";
+    return "";
 }
 
 void LoadBitmap(int32_t id, bool required) {
@@ -36,24 +62,6 @@ std::string ElementName(const ElementHeader* element) {
     return "an element";
 }
 
-// Looks at every guard byte before it builds any message: the farthest written byte on each side.
-void CheckGuards(const std::string& afterWhat) {
-    for (const TextBuffer& text : Host().face.texts) {
-        size_t before = 0, after = 0;  // how far from the buffer the farthest written guard byte lies
-        for (size_t i = 0; i < GuardBytes; ++i) {
-            if (text.zone[i] != GuardByte && before == 0) before = GuardBytes - i;
-            if (text.zone[GuardBytes + text.length + i] != GuardByte) after = i + 1;
-        }
-        if (before == 0 && after == 0) continue;
-        const std::string buffer = "the text buffer of " + ElementName(&text.record->header) + " (" +
-                                   std::to_string(text.length - 1) + " characters and a terminator)";
-        const size_t distance = before != 0 ? before : after;
-        Fail(ContractBroken, "text buffer overrun after " + afterWhat + ": " + buffer + " was written as far as " +
-                                 std::to_string(distance) + (distance == 1 ? " byte " : " bytes ") +
-                                 (before != 0 ? "before its start" : "past its terminator"));
-    }
-}
-
 void WriteSourceVariable(ModuleVar& variable) {
     if (variable.id == 0) return;  // names no variable: the gauge keeps its own value there
     auto found = Host().variables.find(variable.id);
@@ -67,8 +75,10 @@ void InstallElements(ElementHeader* root) {
     InstalledFace& face = Host().face;
     face = InstalledFace{};
     face.root = root;
-    Collect(root, face.elements, 0);
-    for (ElementHeader* element : face.elements) {
+    Collect(root, face.installed, 0);
+    for (const InstalledElement& element : face.installed) face.elements.push_back(element.element);
+    for (size_t index = 0; index < face.elements.size(); ++index) {
+        ElementHeader* element = face.elements[index];
         switch (element->elementType) {
         case StaticBitmapElement: {
             LoadBitmap(element->bitmapResourceId, true);
@@ -86,14 +96,7 @@ void InstallElements(ElementHeader* root) {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
             if (record->maxLength < 0 || record->maxLength > 4096)
                 Fail(ContractBroken, "text element with maximum length " + std::to_string(record->maxLength));
-            const size_t length = static_cast<size_t>(record->maxLength) + 1;
-            auto* zone = static_cast<char*>(VirtualAlloc(nullptr, GuardBytes + length + GuardBytes,
-                                                         MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-            if (zone == nullptr) Fail(ContractBroken, "cannot allocate a text buffer");
-            std::fill(zone, zone + GuardBytes, GuardByte);
-            std::fill(zone + GuardBytes + length, zone + GuardBytes + length + GuardBytes, GuardByte);
-            face.texts.push_back(TextBuffer{record, zone, length});
-            record->textBuffer = zone + GuardBytes;
+            record->textBuffer = AllocateTextBuffer(static_cast<size_t>(record->maxLength) + 1, static_cast<int>(index));
             break;
         }
         default:
@@ -105,16 +108,16 @@ void InstallElements(ElementHeader* root) {
 
 void RefreshElements() {
     InstalledFace& face = Host().face;
-    for (ElementHeader* element : face.elements) {
-        if (element->elementType == TextElement) {
+    for (const InstalledElement& installed : face.installed) {
+        ElementHeader* element = installed.element;
+        if (installed.elementType == TextElement) {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
             for (ModuleVar& variable : record->sourceVariables) WriteSourceVariable(variable);
             if (record->callback != nullptr) {
                 const std::string routine = "the callback of " + ElementName(element);
                 CallGauge(routine, GaugeCallKind::Callback, [&] { return record->callback(0, 0); });
-                CheckGuards(routine);
             }
-        } else if (element->elementType == SpriteElement) {
+        } else if (installed.elementType == SpriteElement) {
             auto* record = reinterpret_cast<BearingSpriteRecord*>(element);
             for (int slot = 0; slot < 3; ++slot) {
                 SpriteSlot& spriteSlot = record->slots[slot];
@@ -122,7 +125,6 @@ void RefreshElements() {
                 if (spriteSlot.callback == nullptr) continue;
                 const std::string routine = "the sprite callback of " + ElementName(element);
                 const double value = CallGauge(routine, GaugeCallKind::Callback, [&] { return spriteSlot.callback(0); });
-                CheckGuards(routine);
                 if (slot == 2) face.spriteValues[element] = value;  // the third slot turns the texture
             }
         }
@@ -131,13 +133,23 @@ void RefreshElements() {
 
 void KillElements() {
     InstalledFace& face = Host().face;
-    for (TextBuffer& text : face.texts) {
-        text.record->textBuffer = nullptr;
-        VirtualFree(text.zone, 0, MEM_RELEASE);
+    for (const InstalledElement& installed : face.installed) {
+        if (installed.elementType == StaticBitmapElement)
+            reinterpret_cast<BackgroundElementRecord*>(installed.element)->imageRecord = nullptr;
+        if (installed.elementType == TextElement)
+            reinterpret_cast<TextElementRecord*>(installed.element)->textBuffer = nullptr;
     }
-    for (ElementHeader* element : face.elements)
-        if (element->elementType == StaticBitmapElement)
-            reinterpret_cast<BackgroundElementRecord*>(element)->imageRecord = nullptr;
+    FreeTextBuffers();
     face = InstalledFace{};
     Host().faceInstalled = false;
+}
+
+void CheckInstalledFace(const std::string& afterWhat) {
+    if (!Host().faceInstalled) return;
+    CheckTextBuffers(afterWhat);
+    size_t next = 0;
+    const std::string change = ChangeInTree(Host().face.root, next);
+    if (!change.empty())
+        Fail(ContractBroken, "the element tree changed after " + afterWhat + ": " + change +
+                                 " (slot 25 installed it; it may not change until slot 31 kills it)");
 }

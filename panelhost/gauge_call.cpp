@@ -1,33 +1,45 @@
 // The calls in progress, the exception filter that reports a fault inside one, and the watchdog.
 // The filter and the watchdog read the calls from fixed records, not the heap, which a faulting
-// gauge may have damaged.
+// gauge may have damaged; the watchdog reads them as one consistent copy (the generation count
+// below), never a frame half entered or left.
 #include "panelhost/gauge_call.h"
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "panelhost/element_tree.h"
 #include "panelhost/failure.h"
 #include "panelhost/service_table.h"
+#include "panelhost/text_buffers.h"
+#include "panelhost/x87_state.h"
 
 namespace {
 
-constexpr int MaxDepth = 16;
+constexpr LONG MaxDepth = 16;
 constexpr int NameSize = 96;
 
 struct CallFrame {
     char routine[NameSize];
     GaugeCallKind kind;
-    DWORD started;  // GetTickCount()
+    DWORD started;       // GetTickCount() at entry, moved on by the time of every service it called
+    X87State handedIn;   // what the routine was handed, for the check after it
 };
 
 CallFrame Frames[MaxDepth];
 volatile LONG Depth = 0;
 char Step[NameSize] = "loading";
+// Odd while the main thread changes the frames or the step.
+volatile LONG Generation = 0;
 DWORD WatchdogMilliseconds = 0;
 
-void Copy(char (&to)[NameSize], const std::string& from) {
-    lstrcpynA(to, from.c_str(), NameSize);
+void BeginChange() { InterlockedIncrement(&Generation); }
+void EndChange() { InterlockedIncrement(&Generation); }
+
+void Copy(char (&to)[NameSize], const char* from) { lstrcpynA(to, from, NameSize); }
+
+// The innermost call's name, for the filter; never reads outside the frames.
+const char* RoutineInProgress() {
+    const LONG depth = Depth;
+    return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the panel host itself, outside any gauge routine";
 }
 
 const char* ExceptionName(DWORD code) {
@@ -49,80 +61,104 @@ const char* ExceptionName(DWORD code) {
     }
 }
 
-// Writes the message without touching the heap.
-void WriteMessage(const char* message) {
-    std::fflush(stdout);
-    char line[512];
-    wsprintfA(line, "panelhost: error: %s\n", message);
-    DWORD written;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, lstrlenA(line), &written, nullptr);
-}
-
-// Ends the process at once: nothing of the gauge's (its detach routine) may run again.
-[[noreturn]] void Terminate(ExitCode code) {
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
-    ExitProcess(static_cast<UINT>(code));
-}
-
-[[noreturn]] void Report(ExitCode code, const char* message) {
-    WriteMessage(message);
-    Terminate(code);
-}
-
 // A fault is reported from the exception filter, but the process ends outside it: the filter
 // resumes the faulting thread here, on a stack of its own (the thread's may be what failed).
 volatile ExitCode FaultExitCode = GaugeFault;
 alignas(16) unsigned char FaultStack[64 * 1024];
 
-[[noreturn]] void __stdcall EndAfterFault() { Terminate(FaultExitCode); }
+[[noreturn]] void __stdcall EndAfterFault() { EndProcess(FaultExitCode); }
 
 LONG ResumeToEnd(EXCEPTION_POINTERS* pointers, ExitCode code, const char* message) {
-    WriteMessage(message);
+    WriteErrorLine(message);
     FaultExitCode = code;
     CONTEXT& context = *pointers->ContextRecord;
     context.Esp = static_cast<DWORD>(reinterpret_cast<uintptr_t>(FaultStack + sizeof FaultStack - 16));
     context.Eip = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&EndAfterFault));
+    context.EFlags &= ~0x400u;  // the direction flag: the system's code expects it clear, a gauge may have set it
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
+    ClaimReport(GaugeFault);
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    char message[480];
+    const bool hasAddress = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2;
+    const uintptr_t touched = hasAddress ? record.ExceptionInformation[1] : 0;
+    char message[640];
+    char detail[256];
     // A call of a service slot the host does not offer, or a read of one far outside the table,
     // lands in the table's trap zones: at the instruction's address, or at the address read.
     long slot;
-    const bool trapped =
-        SlotOfTrapAddress(reinterpret_cast<uintptr_t>(record.ExceptionAddress), &slot) ||
-        (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
-         SlotOfTrapAddress(record.ExceptionInformation[1], &slot));
-    if (trapped) {
+    if (SlotOfTrapAddress(reinterpret_cast<uintptr_t>(record.ExceptionAddress), &slot) ||
+        (hasAddress && SlotOfTrapAddress(touched, &slot))) {
         wsprintfA(message, "unexpected call of host service slot %ld, which this host does not offer (%s, %s)", slot,
-                  Depth > 0 ? Frames[Depth - 1].routine : "no routine", Step);
+                  RoutineInProgress(), Step);
         return ResumeToEnd(pointers, ContractBroken, message);
     }
-    const char* where = Depth > 0 ? Frames[Depth - 1].routine : "the panel host itself, outside any gauge routine";
+    // A write beyond a text buffer's guards faults in the inaccessible page there.
+    if (hasAddress && DescribeTextBufferFault(touched, detail, sizeof detail)) {
+        wsprintfA(message, "text buffer overrun in %s, %s: %s", RoutineInProgress(), Step, detail);
+        return ResumeToEnd(pointers, ContractBroken, message);
+    }
     wsprintfA(message, "%s at address 0x%08lX in %s, %s", ExceptionName(record.ExceptionCode),
-              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)), where, Step);
-    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)), RoutineInProgress(), Step);
+    if (hasAddress) {
         const char* access = record.ExceptionInformation[0] == 0 ? "reading" : record.ExceptionInformation[0] == 1 ? "writing" : "executing";
-        wsprintfA(message + lstrlenA(message), " (%s 0x%08lX)", access, static_cast<unsigned long>(record.ExceptionInformation[1]));
+        wsprintfA(message + lstrlenA(message), " (%s 0x%08lX)", access, static_cast<unsigned long>(touched));
     }
     return ResumeToEnd(pointers, GaugeFault, message);
+}
+
+// The innermost call and the step as one consistent copy; false while the main thread is
+// changing them (the watchdog looks again a moment later).
+bool CopyInnermost(CallFrame* frame, char (&step)[NameSize]) {
+    const LONG generation = Generation;
+    if (generation & 1) return false;
+    MemoryBarrier();
+    const LONG depth = Depth;
+    if (depth <= 0 || depth > MaxDepth) return false;
+    *frame = Frames[depth - 1];
+    CopyMemory(step, Step, NameSize);
+    MemoryBarrier();
+    return Generation == generation;
 }
 
 DWORD WINAPI Watch(void*) {
     for (;;) {
         Sleep(100);
-        const LONG depth = Depth;
-        if (depth <= 0 || depth > MaxDepth) continue;
-        const CallFrame& frame = Frames[depth - 1];
-        if (frame.kind != GaugeCallKind::HostService && GetTickCount() - frame.started > WatchdogMilliseconds) {
-            char message[480];
-            wsprintfA(message, "%s has not returned after %lu seconds, %s (the watchdog; --watchdog SECONDS sets it)",
-                      frame.routine, WatchdogMilliseconds / 1000, Step);
-            Report(GaugeHung, message);
-        }
+        CallFrame frame;
+        char step[NameSize];
+        if (!CopyInnermost(&frame, step) || frame.kind == GaugeCallKind::HostService) continue;
+        frame.routine[NameSize - 1] = step[NameSize - 1] = '\0';
+        if (GetTickCount() - frame.started <= WatchdogMilliseconds) continue;
+        ClaimReport(GaugeHung);
+        char message[480];
+        wsprintfA(message, "%s has not returned after %lu seconds, %s (the watchdog; --watchdog SECONDS sets it)",
+                  frame.routine, WatchdogMilliseconds / 1000, step);
+        WriteErrorLine(message);
+        EndProcess(GaugeHung);
     }
+}
+
+std::string Hex(uint16_t word) {
+    char text[8];
+    wsprintfA(text, "0x%04X", word);
+    return text;
+}
+
+// The x87 state a routine hands back must be the one it was handed: the caller's arithmetic runs
+// on with it. The host's own state is put back before it says so.
+void CheckX87(const CallFrame& frame) {
+    const X87State now = ReadX87State();
+    const X87State& was = frame.handedIn;
+    if (now.controlWord == was.controlWord && now.depth == was.depth) return;
+    ResetX87(was.controlWord);
+    const std::string where = std::string(frame.routine) + ", " + Step;
+    if (now.controlWord != was.controlWord)
+        Fail(ContractBroken, where + ": the x87 control word was " + Hex(was.controlWord) + " when it was called and " +
+                                 Hex(now.controlWord) + " when it returned (a routine gives back the word it was handed)");
+    Fail(ContractBroken, where + ": the x87 register stack held " + std::to_string(was.depth) +
+                             " values when it was called and " + std::to_string(now.depth) +
+                             " when it returned (a routine leaves only its result there, which the host took)");
 }
 
 }  // namespace
@@ -133,20 +169,38 @@ void GuardGaugeCalls(unsigned watchdogSeconds) {
     if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
 
-void SetSessionStep(const std::string& step) { Copy(Step, step); }
+void SetSessionStep(const std::string& step) {
+    BeginChange();
+    Copy(Step, step.c_str());
+    EndChange();
+}
+
+std::string SessionStep() { return Step; }
 
 void EnterGaugeCall(const std::string& routine, GaugeCallKind kind) {
     if (Depth >= MaxDepth) Fail(ContractBroken, "calls into the gauge nest more than 16 deep at " + routine);
+    const X87State handedIn = kind == GaugeCallKind::HostService ? X87State{} : ReadX87State();
+    BeginChange();
     CallFrame& frame = Frames[Depth];
-    Copy(frame.routine, routine);
+    Copy(frame.routine, routine.c_str());
     frame.kind = kind;
+    frame.handedIn = handedIn;
     frame.started = GetTickCount();
     InterlockedIncrement(&Depth);
+    EndChange();
 }
 
 void LeaveGaugeCall() {
+    BeginChange();
+    const LONG depth = Depth;
+    const CallFrame left = Frames[depth - 1];
+    // The routine that called a service counts on from where it was: the service's time is the host's.
+    if (left.kind == GaugeCallKind::HostService && depth >= 2) Frames[depth - 2].started += GetTickCount() - left.started;
     InterlockedDecrement(&Depth);
-    if (Depth > 0) Frames[Depth - 1].started = GetTickCount();
+    EndChange();
+    if (left.kind == GaugeCallKind::HostService) return;
+    CheckX87(left);
+    CheckInstalledFace(std::string(left.routine) + ", " + Step);
 }
 
 std::string CallbackInProgress() {

@@ -1,9 +1,10 @@
 // Every call into the gauge goes through CallGauge, so that the host knows which routine is
-// running and at which step of the session: a fault inside it, a routine that never returns and a
-// service called back from inside a callback are each reported by name, and nothing the gauge
-// does can crash the host or leave it hanging.
-// Reads: nothing of the gauge's. Writes: the stack of calls in progress; installs a process-wide
-// exception filter and a watchdog thread (GuardGaugeCalls).
+// running and at which step of the session: a fault inside it, a routine that never returns, a
+// service called back from inside a callback, and x87 state or a face left broken are each
+// reported by name, and nothing the gauge does can crash the host or leave it hanging.
+// Reads: nothing of the gauge's but the x87 state and the installed face after each routine.
+// Writes: the stack of calls in progress; installs a process-wide exception filter and a watchdog
+// thread (GuardGaugeCalls).
 #pragma once
 #include <string>
 
@@ -12,14 +13,17 @@
 enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService };
 
 // Installs the exception filter and starts the watchdog: a routine that runs longer than
-// watchdogSeconds (0: never) ends the session.
+// watchdogSeconds (0: never) of its own time, the services it calls not counted, ends the session.
 void GuardGaugeCalls(unsigned watchdogSeconds);
 
 // The step of the session the calls belong to, for the messages ("step 3, click power").
 void SetSessionStep(const std::string& step);
+std::string SessionStep();
 
 void EnterGaugeCall(const std::string& routine, GaugeCallKind kind);
-// Ends the innermost call; the call below it counts its time afresh from here.
+// Ends the innermost call. After a gauge routine it checks that the routine handed back the x87
+// control word and register stack it was handed, and the face as installed; after a service, the
+// calling routine's clock moves on by the service's time.
 void LeaveGaugeCall();
 
 template <typename Call>

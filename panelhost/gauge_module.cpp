@@ -67,6 +67,8 @@ GaugeModule LoadGaugeModule(const std::string& givenPath) {
 }
 
 void UnloadGaugeModule(GaugeModule& module) {
-    if (module.library != nullptr) FreeLibrary(module.library);
+    // The system calls the library's entry routine again as it frees it.
+    if (module.library != nullptr)
+        CallGauge("the library's detach routine", GaugeCallKind::Routine, [&] { return FreeLibrary(module.library); });
     module = GaugeModule{};
 }

@@ -1,5 +1,5 @@
-// What the host keeps between service calls: the aircraft's variables, the installed face (text
-// buffers, bitmaps, image records), the registered mouse map and the last drawn frame.
+// What the host keeps between service calls: the aircraft's variables, the installed face (its
+// tree as installed, bitmaps, image records), the registered mouse map and the last drawn frame.
 // Reads: nothing. Writes: nothing; the services, the session and the drawing fill it in.
 #pragma once
 #include <windows.h>
@@ -11,16 +11,19 @@
 #include "face/element_records.h"
 #include "panelhost/image.h"
 
-struct TextBuffer {
-    TextElementRecord* record;
-    char* zone;     // GuardBytes, maxLength + 1 bytes for the text, GuardBytes (VirtualAlloc'd)
-    size_t length;  // maxLength + 1
+// One element as slot 25 installed it: what the gauge may not change while it stays installed.
+struct InstalledElement {
+    ElementHeader* element;
+    ElementHeader* const* childList;
+    size_t children;  // entries of childList before its null
+    int32_t elementType;
+    int32_t bitmapResourceId;
 };
 
 struct InstalledFace {
     ElementHeader* root = nullptr;
     std::vector<ElementHeader*> elements;   // the tree from the root, parents before children
-    std::deque<TextBuffer> texts;
+    std::vector<InstalledElement> installed;  // the same order
     std::deque<HostImageRecord> imageRecords;
     std::map<int32_t, Image> bitmaps;       // by resource id
     std::map<const ElementHeader*, double> spriteValues;  // last value of the turning callback

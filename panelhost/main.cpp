@@ -5,11 +5,16 @@
 #include <cstdio>
 
 #include "panelhost/commands.h"
+#include "panelhost/failure.h"
 #include "panelhost/session.h"
 
 int main(int argc, char** argv) {
+    // Each readout line is written as it is printed: an error ends the process at once, with
+    // nothing left in a buffer to flush.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     SessionPlan plan = ParseCommandLine(argc, argv);
-    int code = RunSession(plan);
-    std::fflush(stdout);
-    return code;
+    RunSession(plan);
+    // The gauge is unloaded by now; ending here, not through the C library's exit, makes sure no
+    // routine of its runs again even if it kept itself loaded.
+    EndProcess(SessionPassed);
 }

@@ -1,6 +1,7 @@
-// The window procedure only notes the pilot's clicks and keys; the loop around it makes every
-// call into the gauge, so that each runs as a guarded call of the host (gauge_call.h) and never
-// from inside a window procedure, where a fault could be swallowed by the system.
+// The window procedure only notes the pilot's clicks and keys and shows the cursor the loop chose;
+// the loop around it makes every call into the gauge and every read of its data (the mouse map,
+// for the cursor), so that each runs as a guarded call of the host (gauge_call.h) and never from
+// inside a window procedure, where a fault could be swallowed by the system.
 #include "panelhost/panel_window.h"
 
 #include <windows.h>
@@ -45,6 +46,7 @@ struct Window {
     std::deque<PilotInput> inputs;
     bool closing = false;
     Aircraft aircraft{};
+    HCURSOR cursor = nullptr;  // for the face pixel under the pointer; the window procedure shows it
 };
 
 Window TheWindow;
@@ -101,12 +103,7 @@ LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
-            POINT point;
-            GetCursorPos(&point);
-            ScreenToClient(handle, &point);
-            int x, y;
-            const MouseRect* spot = FacePixelAt(point.x, point.y, &x, &y) ? HotSpotAt(x, y) : nullptr;
-            SetCursor(CursorForNumber(spot ? spot->cursor : -1));
+            SetCursor(TheWindow.cursor != nullptr ? TheWindow.cursor : CursorForNumber(-1));
             return TRUE;
         }
         break;
@@ -206,6 +203,23 @@ std::string Handle(const GaugeModule& module, const PilotInput& input, int step,
     return StatusText(aircraft);
 }
 
+// The cursor of the hot spot under the pointer, from the gauge's mouse map: read here in the loop,
+// not in the window procedure, and shown at once if the pointer is over the client area.
+void FollowPointer() {
+    POINT point;
+    GetCursorPos(&point);
+    const bool overWindow = WindowFromPoint(point) == TheWindow.handle;
+    ScreenToClient(TheWindow.handle, &point);
+    int x, y;
+    const MouseRect* spot = FacePixelAt(point.x, point.y, &x, &y) ? HotSpotAt(x, y) : nullptr;
+    const HCURSOR cursor = CursorForNumber(spot ? spot->cursor : -1);
+    if (cursor == TheWindow.cursor) return;
+    TheWindow.cursor = cursor;
+    RECT client;
+    GetClientRect(TheWindow.handle, &client);
+    if (overWindow && PtInRect(&client, point)) SetCursor(cursor);
+}
+
 // Where the named buttons are, from the mouse map the gauge registered: "; buttons at face
 // pixels power 10,95, ..." (the window's clicks land wherever the pilot clicks).
 std::string ButtonsNote() {
@@ -254,6 +268,7 @@ int RunPanelWindow(const GaugeModule& module, const WindowOptions& options, int 
             if (!command.empty()) PrintReadout(step++, command, note);
             InvalidateRect(TheWindow.handle, nullptr, FALSE);
         }
+        FollowPointer();
         const DWORD now = GetTickCount();
         if (now - lastFlight >= RefreshMilliseconds) {
             // A slow machine flies the time it lost, but never more than a second in one step.

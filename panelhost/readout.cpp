@@ -39,7 +39,8 @@ void PrintReadout(int step, const std::string& command, const std::string& note)
             std::printf("  %-9s\"%.*s\"\n", label.c_str(), static_cast<int>(length), text->textBuffer ? text->textBuffer : "");
             ++textIndex;
         } else if (element->elementType == SpriteElement) {
-            std::printf("  %-9s%g\n", "bearing", face.spriteValues.at(element));
+            const auto value = face.spriteValues.find(element);
+            std::printf("  %-9s%g\n", "bearing", value == face.spriteValues.end() ? 0.0 : value->second);
         }
         if (element != face.root) hidden += " " + label + "=" + ((element->flags & HiddenFlag) ? "1" : "0");
     }

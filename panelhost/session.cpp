@@ -70,7 +70,7 @@ std::string Execute(const GaugeModule& module, const Command& command) {
 
 }  // namespace
 
-int RunSession(const SessionPlan& plan) {
+void RunSession(const SessionPlan& plan) {
     GuardGaugeCalls(plan.watchdogSeconds);
     SetSessionStep("step 0, load " + plan.gaugePath);
     GaugeModule module = LoadGaugeModule(plan.gaugePath);
@@ -104,5 +104,4 @@ int RunSession(const SessionPlan& plan) {
     UnloadGaugeModule(module);
     CoUninitialize();
     std::printf("[%d] unload: killed, shut down and freed\n", step);
-    return 0;
 }

@@ -12,6 +12,16 @@
 //   overrun               ... 300 bytes past the end of its text
 //   no-end-record         installs a mouse map, outside its image, that has no end record
 //   hang                  its text callback never returns
+//   fetch-forever         its text callback works for 30 seconds, fetching a variable (slot 40)
+//                         between stretches of its own work
+//   control-word          its text callback leaves the x87 control word at 0x0000 (24-bit
+//                         precision, every exception unmasked)
+//   stack-left            its text callback leaves a value on the x87 register stack
+//   write-300-after       its text callback writes a byte 300 past the end of its text
+//   write-beyond-page     ... 5000 past it, beyond the page
+//   swap-children         its text callback hands the background another child list
+//   detach-hangs          its library's entry routine never returns when the library is freed
+// Modes combine with '+' ("update-in-callback+detach-hangs").
 // Reads: BROKEN_GAUGE, BROKEN_SLOT. Writes: its own records, and whatever its mode says.
 #include <windows.h>
 
@@ -19,15 +29,22 @@
 #include <cstring>
 
 #include "face/element_records.h"
+#include "host/module_var.h"
 #include "module/gauge_records.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-char Mode[32] = "none";
+char Mode[64] = "none";
 long Slot = 0;
 
-bool Is(const char* mode) { return std::strcmp(Mode, mode) == 0; }
+// Whether mode is one of the '+'-separated modes of BROKEN_GAUGE.
+bool Is(const char* mode) {
+    const size_t length = std::strlen(mode);
+    for (const char* at = Mode; (at = std::strstr(at, mode)) != nullptr; at += length)
+        if ((at == Mode || at[-1] == '+') && (at[length] == '\0' || at[length] == '+')) return true;
+    return false;
+}
 
 // A null pointer the compiler cannot see through (it would put a trap instruction in place of a
 // write through a null it can see).
@@ -55,6 +72,7 @@ TextElementRecord Text = {
     0x0000FF00, 0, 0, {}, "Courier New", 400, 1, 0x25, 8, {},
 };
 ElementHeader* Children[2] = {&Text.header, nullptr};
+ElementHeader* OtherChildren[2] = {&Text.header, nullptr};
 BackgroundElementRecord Background = {{StaticBitmapElement, BACKGROUND_BITMAP_ID, 0, 0, {}, 0, 0, &Gauge, 0, Children, 0, 0, {}}, nullptr, {}};
 ElementHeader* ElementList[2] = {&Background.header, nullptr};
 
@@ -81,9 +99,24 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
     if (Is("write-before")) text[-1] = 'x';
     if (Is("write-after")) text[8 + 9] = 'x';
     if (Is("overrun")) std::memset(text, 'x', 8 + 300);
+    if (Is("write-300-after")) text[8 + 300] = 'x';
+    if (Is("write-beyond-page")) text[8 + 5000] = 'x';
+    if (Is("swap-children")) Background.header.childList = OtherChildren;
     if (Is("hang"))
         for (volatile int forever = 1; forever;) {
         }
+    if (Is("fetch-forever")) {
+        ModuleVar heading = {AircraftHeadingVar, {}, 0.0, {}};
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
+            for (int work = 0; work < 100000; ++work) asm volatile("");
+            CallSlot(40, &heading);
+        }
+    }
+    if (Is("control-word")) {
+        const uint16_t everythingUnmasked = 0x0000;
+        asm volatile("fldcw %0" : : "m"(everythingUnmasked));
+    }
+    if (Is("stack-left")) asm volatile("fld1");
     return 0;
 }
 
@@ -118,6 +151,13 @@ uint32_t __stdcall Kill() {
 GaugeHeaderRecord Gauge = {610, "broken", ElementList, nullptr, Install, nullptr, Update, nullptr, nullptr, Kill, 0, 100, {}};
 
 }  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_DETACH && Is("detach-hangs"))
+        for (volatile int forever = 1; forever;) {
+        }
+    return TRUE;
+}
 
 extern "C" {
 LinkageRecord Linkage = {0x13, Startup, Shutdown, {0, 0, 0}, {&Gauge, nullptr}};
