@@ -17,6 +17,14 @@
 
 namespace {
 
+// "x.png" or "X.PNG", not ".png" alone.
+bool EndsWithPng(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".png";
+}
+
 [[noreturn]] void Bad(const std::string& where, const std::string& what) {
     Fail(BadArgument, where + ": " + what + "\n" + UsageText());
 }
@@ -107,8 +115,7 @@ Command ParseOne(const std::vector<std::string>& words, size_t& at, const std::s
     } else if (verb == "snapshot") {
         command.kind = CommandKind::Snapshot;
         command.path = next("a file name");
-        if (command.path.size() > 4 && _stricmp(command.path.c_str() + command.path.size() - 4, ".png") == 0)
-            command.path.resize(command.path.size() - 4);
+        if (EndsWithPng(command.path)) command.path.resize(command.path.size() - 4);
         if (command.path.empty()) Bad(where, "empty snapshot file name");
         command.text += " " + command.path;
     } else {

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# A short demo flight through the panel host: power on near Seattle, browse to a few airports
-# by clicks, print the readouts, and write the PNG frames (1x and 4x) to a folder it names.
-# Usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR]   (BUILD_DIR holds panelhost.exe and quorin.gau;
-# FRAMES_DIR defaults to BUILD_DIR/demo-frames). Under Wine, through tools/wine-run.sh.
+# A short demo flight: power on near Seattle, browse to a few airports by clicks. First its
+# readouts at once, from the shipped quorin.gau loaded by the tests' own loader into a 32-bit
+# Linux program (tools/demo/loaded_demo.cpp); then the same flight through the panel host under
+# Wine, its readouts printed again and its PNG frames (1x and 4x) written to a folder it names.
+# Usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR] [LOADED_DEMO]   (BUILD_DIR holds panelhost.exe
+# and quorin.gau; FRAMES_DIR defaults to BUILD_DIR/demo-frames; LOADED_DEMO, the loaded demo
+# program, to build/i386/loaded_demo beside BUILD_DIR). Wine through tools/wine-run.sh.
 set -euo pipefail
-build=$(cd "${1:?usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR]}" && pwd)
+build=$(cd "${1:?usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR] [LOADED_DEMO]}" && pwd)
 frames=${2:-$build/demo-frames}
+loaded_demo=${3:-$build/i386/loaded_demo}
 root=$(cd "$(dirname "$0")/.." && pwd)
 for file in panelhost.exe quorin.gau; do
     [ -f "$build/$file" ] || { echo "demo: $build/$file is missing; build first" >&2; exit 1; }
@@ -45,10 +49,18 @@ refresh
 snapshot $relative/08-power-off-again
 SESSION
 
+if [ -x "$loaded_demo" ]; then
+    echo "demo: the flight's readouts, from quorin.gau loaded by the tests' own loader (no frames):"
+    "$root/tools/run-i386.sh" "$loaded_demo" "$build/quorin.gau" --script "$script" | sed 's/^/    /'
+fi
 if bash "$root/tools/setup.sh" --runs-i386-natively; then
-    echo "demo: running panelhost.exe under Wine"
+    echo "demo: now the frames: the same flight through panelhost.exe under Wine (seconds)"
 else
-    echo "demo: running panelhost.exe under Wine, emulated: this kernel refuses 32-bit programs, so it can take several minutes"
+    # Measured on an emulating machine: Wine's start-up dominates, the flight itself is short.
+    wait="about 5 minutes"
+    [ -f "${WINEPREFIX:-$build/wineprefix}/system.reg" ] || wait="about 25 minutes, most of it Wine creating its prefix (once)"
+    echo "demo: now the frames: the same flight through panelhost.exe under Wine, emulated (this kernel refuses"
+    echo "      32-bit programs): $wait; the readouts above are already the flight's"
 fi
 cd "$build"
 "$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep -v "qemu: uncaught target signal" >&2)

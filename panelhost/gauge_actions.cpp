@@ -6,6 +6,7 @@
 
 #include "host/module_var.h"
 #include "host/position_units.h"
+#include "panelhost/aircraft_variables.h"
 #include "panelhost/face_drawing.h"
 #include "panelhost/gauge_call.h"
 #include "panelhost/hit_test.h"
@@ -50,10 +51,8 @@ std::string ClickAt(int x, int y, int count) {
 }
 
 void PlaceAircraft(double latitudeDegrees, double longitudeDegrees) {
-    double turns = longitudeDegrees / 360.0;
-    turns -= std::floor(turns);
-    Host().variables[AircraftLatitudeVar] = latitudeDegrees * 3600.0 * MetresPerArcSecond;
-    Host().variables[AircraftLongitudeVar] = turns * HostLongitudeTurn;
+    Host().variables[AircraftLatitudeVar] = LatitudeVariable(latitudeDegrees);
+    Host().variables[AircraftLongitudeVar] = LongitudeVariable(longitudeDegrees);
 }
 
 void SetHeading(double degrees) { Host().variables[AircraftHeadingVar] = degrees; }
