@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Builds the release package a pilot installs from: quorin-<version>.zip holding quorin.gau,
-README.TXT (tools/dist/README.TXT with the version filled in), LICENSE.TXT and DATA-NOTICE.TXT,
-every text with Windows line ends. The zip is reproducible: fixed entry order, timestamps and
+README.TXT (tools/dist/README.TXT with the version filled in), LICENSE.TXT and DATA-NOTICE.TXT
+(DATA-NOTICE.md as plain text), every text with Windows line ends. The zip is reproducible: fixed entry order, timestamps and
 attributes, so the same commit gives the same bytes.
 Reads: the gauge given, README.TXT beside this script, LICENSE and DATA-NOTICE.md at the root.
 Writes: the zip given.
 Usage: make_dist.py --version V --gauge build/quorin.gau --root . --out build/dist/quorin-V.zip"""
 import argparse
 import os
+import re
 import zipfile
 
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)  # the earliest a zip entry can say
@@ -17,6 +18,26 @@ def windows_text(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
 
 
+def plain_text(markdown):
+    """Markdown as a pilot's text viewer shows it best: headings in capitals, links as
+    "text (address)", no emphasis or code marks, code blocks indented."""
+    lines, in_code = [], False
+    for line in markdown.splitlines():
+        if line.startswith("```"):
+            in_code = not in_code
+            continue
+        if in_code:
+            lines.append("    " + line)
+            continue
+        heading = re.match(r"#+\s+(.*)", line)
+        if heading:
+            line = heading.group(1).upper()
+        line = re.sub(r"\[([^\]]*)\]\(([^)]*)\)", r"\1 (\2)", line)
+        line = re.sub(r"\*\*(.*?)\*\*", r"\1", line)
+        lines.append(line.replace("`", ""))
+    return "\n".join(lines) + "\n"
+
+
 def entries(version, gauge, root):
     here = os.path.dirname(os.path.abspath(__file__))
     read = lambda path: open(path, encoding="utf-8").read()
@@ -24,7 +45,7 @@ def entries(version, gauge, root):
         ("quorin.gau", open(gauge, "rb").read()),
         ("README.TXT", windows_text(read(os.path.join(here, "README.TXT")).replace("@VERSION@", version))),
         ("LICENSE.TXT", windows_text(read(os.path.join(root, "LICENSE")))),
-        ("DATA-NOTICE.TXT", windows_text(read(os.path.join(root, "DATA-NOTICE.md")))),
+        ("DATA-NOTICE.TXT", windows_text(plain_text(read(os.path.join(root, "DATA-NOTICE.md"))))),
     ]
 
 
