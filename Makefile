@@ -2,7 +2,7 @@
 # main job, `make window` opens the panel window, `make bench` and `make fuzz` measure and fuzz
 # it. Each first installs what is missing (tools/setup.sh). A build folder is configured until
 # CMake has written its Makefile, so a configure that failed (say, before the cross compiler was
-# installed) is run again by the next make.
+# installed) is run again by the next make. Configuring waits for set-up, also under make -j.
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
@@ -16,16 +16,16 @@ all: setup module
 setup:
 	@bash tools/setup.sh
 
-$(BUILD)/Makefile:
+$(BUILD)/Makefile: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-i686.cmake"
 
-$(NATIVE)/Makefile:
+$(NATIVE)/Makefile: | setup
 	cmake -S . -B $(NATIVE)
 
-$(I386)/Makefile:
+$(I386)/Makefile: | setup
 	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake"
 
-$(SANITIZE)/Makefile:
+$(SANITIZE)/Makefile: | setup
 	cmake -S . -B $(SANITIZE) -DQUORIN_SANITIZE=ON
 
 module: $(BUILD)/Makefile
@@ -43,29 +43,31 @@ i386: $(I386)/Makefile
 sanitize: $(SANITIZE)/Makefile
 	cmake --build $(SANITIZE) -j$(JOBS)
 
-# The Windows test program runs under Wine where the machine can run 32-bit programs itself;
-# elsewhere the same tests run in the native build and `make test-windows` runs them emulated.
+# The Windows tier runs under Wine, through qemu-user where the kernel refuses 32-bit programs
+# (about five minutes more there, the first time on a machine about ten).
 test: setup module native i386 sanitize
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(SANITIZE) --output-on-failure
 	ctest --test-dir $(I386) --output-on-failure
-	@if bash tools/setup.sh --runs-i386-natively; then \
+	@if bash tools/setup.sh --runs-i386-natively || bash tools/setup.sh --emulate-i386; then \
 	    ctest --test-dir $(BUILD) --output-on-failure; \
 	else \
-	    echo "make test: this machine runs 32-bit programs only by emulation; the Windows tier (the Windows test program, the panel host's sessions and window) is left to 'make test-windows'"; \
+	    echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (binfmt_misc refused it); the Windows tier (label windows) is left out"; \
 	    ctest --test-dir $(BUILD) --output-on-failure -LE windows; \
 	fi
 
+# The Windows tier alone.
 test-windows: setup module
 	bash tools/setup.sh --emulate-i386
-	ctest --test-dir $(BUILD) --output-on-failure -L windows --timeout 5400
+	ctest --test-dir $(BUILD) --output-on-failure -L windows
 
-# A short flight through the panel host under Wine: readouts printed, frames written to
-# build/demo-frames.
-demo: setup module
+# A short flight: its readouts at once through the tests' own loader, then through the panel host
+# under Wine, frames written to build/demo-frames.
+demo: setup module $(I386)/Makefile
+	cmake --build $(I386) --target loaded_demo -j$(JOBS)
 	bash tools/show_module.sh $(BUILD)/quorin.gau
 	bash tools/setup.sh --emulate-i386
-	bash panelhost/demo.sh $(BUILD)
+	bash panelhost/demo.sh $(BUILD) $(BUILD)/demo-frames $(I386)/loaded_demo
 
 # The panel window, on this desktop's display (under Wine, emulated where the kernel needs it).
 window: setup module

@@ -1,23 +1,95 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the project's own prefix (in the build folder unless
+# Runs a Windows program under Wine in the project's own prefix (build/wineprefix unless
 # WINEPREFIX is set) and returns its exit status; on Windows itself, runs it directly. Wine's
 # services end with the program unless WINE_RUN_KEEP_SERVER is set (for a series of runs, which
-# then ends with tools/wine-run.sh --stop).
-# Usage: tools/wine-run.sh program.exe [arguments] | tools/wine-run.sh --stop
+# starts with --start, so that runs side by side share one server that stays between them, and
+# ends with --stop).
+# The project's prefix is a copy of one made once per machine, user and Wine version, in
+# ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder): making one takes minutes where 32-bit
+# programs are emulated, a copy seconds. Each build folder keeps a copy of its own, so that no two
+# clones share a Wine server (--stop ends only its own). A prefix being made is timed: past
+# WINE_PREFIX_SECONDS (1080) it fails with a message, and a half-made prefix is never used.
+# Usage: tools/wine-run.sh program.exe [arguments] | --prepare | --start | --stop
 set -eu
-case "$(uname -s)" in MINGW*|MSYS*|CYGWIN*) exec "$@" ;; esac
+case "$(uname -s)" in MINGW*|MSYS*|CYGWIN*) case "${1:-}" in --prepare|--start|--stop) exit 0 ;; *) exec "$@" ;; esac ;; esac
 here=$(cd "$(dirname "$0")/.." && pwd)
+own_prefix=0
+[ -n "${WINEPREFIX:-}" ] || own_prefix=1
 export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
+# Under qemu-user (where the kernel refuses 32-bit programs), every Wine process would first spend
+# a minute or more reserving its address space: qemu 7.2 does not honour MAP_FIXED_NOREPLACE, so
+# Wine's search for free ranges goes through them 64 KiB at a time. A small guest address space
+# ends that search at once: 0x81000000 bytes, Wine's shared user page at 0x7FFE0000 and above it
+# the 8 MiB stack qemu gives the program (fixed here: qemu would take a larger stack limit from
+# ulimit, which would no longer fit). A Wine process then starts in seconds instead of minutes.
+# Without qemu-user the two settings are read by nothing.
+export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0x81000000}
+export QEMU_STACK_SIZE=${QEMU_STACK_SIZE:-8388608}
 # No .NET or HTML engine, and none of the background services the gauge's programs never use.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedevice.exe,plugplay.exe,svchost.exe,winemenubuilder.exe=d"}
 if [ "${1:-}" = --stop ]; then wineserver -k >/dev/null 2>&1 || true; exit 0; fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "wine-run: creating the Wine prefix $WINEPREFIX (once; this can take minutes)" >&2
-    mkdir -p "$WINEPREFIX"
-    wineboot --init </dev/null >/dev/null 2>&1 || true
-    wineserver -w
-fi
+
+made() { [ -f "$1/.quorin-prefix-made" ]; }
+
+# make_prefix FOLDER: a new prefix there, whole or not at all.
+make_prefix() {
+    local folder=$1 limit=${WINE_PREFIX_SECONDS:-1080} status=0
+    local making="$folder.making.$$"
+    rm -rf "$making"
+    mkdir -p "$making"
+    # wineboot returns once the prefix's first boot is under way; the server's end is its end.
+    WINEPREFIX=$making timeout --kill-after=30 "$limit" \
+        bash -c 'wineboot --init </dev/null >/dev/null 2>&1; wineserver -w' </dev/null >/dev/null 2>&1 || status=$?
+    if [ "$status" -ne 0 ] || [ ! -f "$making/system.reg" ] || [ ! -f "$making/drive_c/windows/system32/kernel32.dll" ]; then
+        WINEPREFIX=$making wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$making"
+        if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+            echo "wine-run: making the Wine prefix did not finish within $limit seconds (WINE_PREFIX_SECONDS sets the limit)" >&2
+        else
+            echo "wine-run: making the Wine prefix failed (status $status, or files missing from it)" >&2
+        fi
+        return 1
+    fi
+    touch "$making/.quorin-prefix-made"
+    rm -rf "$folder"
+    mv -T "$making" "$folder"
+}
+
+# The build folder's prefix, copied from the machine's; each step under a lock, so that runs
+# started side by side make and copy it once.
+prepare_own_prefix() {
+    made "$WINEPREFIX" && return 0
+    local version cache machine
+    version=$(dpkg-query -W -f='${Version}' wine32:i386 2>/dev/null || wine --version 2>/dev/null || echo unknown)
+    cache=${QUORIN_WINE_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    # Without a cache folder of its own (no home, or one that cannot be written), beside the build's.
+    mkdir -p "$cache" 2>/dev/null || { cache="$(dirname "$WINEPREFIX")/wine-cache"; mkdir -p "$cache"; }
+    machine="$cache/wineprefix-${version//[^A-Za-z0-9._-]/_}"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    if ! made "$WINEPREFIX"; then
+        exec 9>"$machine.lock"
+        flock 9
+        if ! made "$machine"; then
+            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version; about five minutes" \
+                 "where 32-bit programs are emulated, seconds elsewhere)" >&2
+            make_prefix "$machine" || exit 125
+        fi
+        exec 9>&-
+        rm -rf "$WINEPREFIX" "$WINEPREFIX.copy"
+        cp -a "$machine" "$WINEPREFIX.copy"
+        mv -T "$WINEPREFIX.copy" "$WINEPREFIX"
+    fi
+    exec 8>&-
+}
+
+if [ "$own_prefix" = 1 ]; then prepare_own_prefix; fi
+case "${1:-}" in
+--prepare) exit 0 ;;
+--start) wineserver -p </dev/null >/dev/null 2>&1; exit 0 ;;
+esac
 status=0
 wine "$@" || status=$?
 # Wine's background services inherit the program's output; they would hold a caller's pipe (CTest's)

@@ -4,6 +4,7 @@
 //   fault-in-install      writes through a null pointer in its install routine
 //   fault-in-callback     ... in its text callback
 //   fault-in-mouse        ... in its mouse routine
+//   fault-backwards       ... in its text callback, with the direction flag set
 //   call-slot             its install routine calls the host service slot BROKEN_SLOT
 //   kill-in-callback      its text callback calls slot 31 (kill the element list)
 //   update-in-callback    its text callback calls slot 27 (update the element list)
@@ -94,6 +95,10 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
     char* text = Text.textBuffer;
     std::strcpy(text, "BROKEN");
     if (Is("fault-in-callback")) WriteThroughNull();
+    if (Is("fault-backwards")) {
+        asm volatile("std");
+        WriteThroughNull();
+    }
     if (Is("kill-in-callback")) CallSlot(31, ElementList[0]);
     if (Is("update-in-callback")) CallSlot(27, ElementList[0]);
     if (Is("write-before")) text[-1] = 'x';
