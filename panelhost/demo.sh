@@ -56,11 +56,10 @@ fi
 if bash "$root/tools/setup.sh" --runs-i386-natively; then
     echo "demo: now the frames: the same flight through panelhost.exe under Wine (seconds)"
 else
-    # Measured on an emulating machine: Wine's start-up dominates, the flight itself is short.
-    wait="about 5 minutes"
-    [ -f "${WINEPREFIX:-$build/wineprefix}/system.reg" ] || wait="about 25 minutes, most of it Wine creating its prefix (once)"
+    # Measured on an emulating machine with eight processors: Wine's start-up dominates.
     echo "demo: now the frames: the same flight through panelhost.exe under Wine, emulated (this kernel refuses"
-    echo "      32-bit programs): $wait; the readouts above are already the flight's"
+    echo "      32-bit programs): about a minute, two or three more the first time on this machine while Wine"
+    echo "      makes its prefix; the readouts above are already the flight's"
 fi
 cd "$build"
 "$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep -v "qemu: uncaught target signal" >&2)
