@@ -62,8 +62,9 @@ test-windows: setup module
 	ctest --test-dir $(BUILD) --output-on-failure -L windows
 
 # A short flight: its readouts at once through the tests' own loader, then through the panel host
-# under Wine, frames written to build/demo-frames.
-demo: setup module $(I386)/Makefile
+# under Wine, frames written to build/demo-frames. Only what the demo runs is built.
+demo: setup $(BUILD)/Makefile $(I386)/Makefile
+	cmake --build $(BUILD) --target quorin panelhost -j$(JOBS)
 	cmake --build $(I386) --target loaded_demo -j$(JOBS)
 	bash tools/show_module.sh $(BUILD)/quorin.gau
 	bash tools/setup.sh --emulate-i386
