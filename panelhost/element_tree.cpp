@@ -3,9 +3,6 @@
 // gauge changed since.
 #include "panelhost/element_tree.h"
 
-#include <windows.h>
-
-#include <algorithm>
 #include <string>
 
 #include "panelhost/bitmap_resource.h"
