@@ -73,8 +73,8 @@ prepare_own_prefix() {
         exec 9>"$machine.lock"
         flock 9
         if ! made "$machine"; then
-            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version; about five minutes" \
-                 "where 32-bit programs are emulated, seconds elsewhere)" >&2
+            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version; a minute or" \
+                 "two where 32-bit programs are emulated, seconds elsewhere)" >&2
             make_prefix "$machine" || exit 125
         fi
         exec 9>&-

@@ -11,7 +11,7 @@ status=0
 expect() {
     grep -qF -- "$2" <<<"$out" || { echo "check_loaded_demo: $1: no line with '$2'"; status=1; }
 }
-expect "switched off, every element hidden" '"Campbell River" "  190 NM" "NORAM NW" "WP    1" "CANADA        "  needle -17  hidden 111111'
+expect "switched off, every element hidden" '"Campbell River" "  190 NM" "NORAM NW" "WP    1" "CANADA        "  bearing -17  hidden 111111'
 expect "at Seattle-Tacoma" '"Seattle-Tacoma" "  0.0 NM" "NORAM NW" "WP  215" "WASHINGTON    "'
 expect "one airport on" '"Sekiu" "   94 NM" "NORAM NW" "WP  216" "WASHINGTON    "'
 expect "unloaded" '[13] unload: killed, shut down and freed'

@@ -29,15 +29,11 @@ bash "$root/tools/setup.sh" --runs-i386-natively || emulated=1
 jobs=${JOBS:-$(nproc)}
 limit=${CASE_SECONDS:-$([ "$emulated" = 1 ] && echo 300 || echo 120)}
 
-# One Wine server for the whole series, started before the cases so that they share it (unless the
-# caller keeps one already); its services write to the cases' files, not to CTest.
-own_server=0
-if [ -z "${WINE_RUN_KEEP_SERVER:-}" ]; then
-    own_server=1
-    export WINE_RUN_KEEP_SERVER=1
-    trap '"$root/tools/wine-run.sh" --stop' EXIT
-    "$root/tools/wine-run.sh" --start
-fi
+# One Wine server for the whole series, started before the cases so that they share it; its
+# services write to the cases' files, not to CTest.
+export WINE_RUN_KEEP_SERVER=1
+trap '"$root/tools/wine-run.sh" --stop' EXIT
+"$root/tools/wine-run.sh" --start
 
 # judge NAME STATUS SECONDS EXIT PATTERN FILE: one line in results/NAME, "ok: ..." or "FAILED: ...".
 judge() {
@@ -67,17 +63,22 @@ run_case() {
     judge "$name" "$status" $((SECONDS - started)) "$exit" "$pattern" "$said" >"$work/results/$name"
 }
 
-# Starts a case in the background once fewer than JOBS run.
+# start NAME EXIT PATTERN FOLDER MODE ARGUMENT...: run_case in the background, once fewer than
+# JOBS run.
 started=()
 start() {
     [[ "$1" =~ ${CASES:-.} ]] || return 0
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
     started+=("$1")
-    run_case "$1" "$2" "$3" "$work/program" "${@:4}" &
+    run_case "$@" &
 }
 
-# case_ NAME EXIT PATTERN MODE [ARGUMENT...]
-case_() { local name=$1 exit=$2 pattern=$3 mode=$4; shift 4; start "$name" "$exit" "$pattern" "$mode" ./panelhost.exe "$@"; }
+# case_ NAME EXIT PATTERN MODE [ARGUMENT...]: panelhost.exe run in program/.
+case_() {
+    local name=$1 exit=$2 pattern=$3 mode=$4
+    shift 4
+    start "$name" "$exit" "$pattern" "$work/program" "$mode" ./panelhost.exe "$@"
+}
 
 # fault_case NAME EXIT PATTERN ROUTINE-PATTERN MODE [ARGUMENT...]: a case whose gauge faults, or
 # whose process the watchdog ends while the gauge's thread is stuck; emulated, only ROUTINE-PATTERN
@@ -127,15 +128,11 @@ case_ detach-hangs-after-a-failure 4 "slot 27 called from inside the callback of
 detach_message="the library's detach routine has not returned after 2 seconds, step 2, unload"
 fault_case detach-hangs-at-unload 7 "$detach_message" "$detach_message" detach-hangs broken.gau --watchdog 2 refresh
 # A bare name is the file in the current folder, not the one of that name beside the program.
-if [[ bare-name =~ ${CASES:-.} ]]; then
-    mkdir -p "$work/bare/program" "$work/bare/elsewhere"
-    cp "$work/program/panelhost.exe" "$work/bare/program/"
-    cp "$work/program/broken.gau" "$work/bare/program/quorin.gau"
-    cp "$work/program/quorin.gau" "$work/bare/elsewhere/quorin.gau"
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
-    started+=(bare-name)
-    run_case bare-name 0 '"Campbell River"' "$work/bare/elsewhere" none ../program/panelhost.exe quorin.gau refresh &
-fi
+mkdir -p "$work/bare/program" "$work/bare/elsewhere"
+cp "$work/program/panelhost.exe" "$work/bare/program/"
+cp "$work/program/broken.gau" "$work/bare/program/quorin.gau"
+cp "$work/program/quorin.gau" "$work/bare/elsewhere/quorin.gau"
+start bare-name 0 '"Campbell River"' "$work/bare/elsewhere" none ../program/panelhost.exe quorin.gau refresh
 case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)" none notagauge.gau
 case_ script-with-byte-order-mark 0 "\[1\] refresh" none quorin.gau --script bom-script.txt
 case_ tiny-heading 0 "variable 0x56 = 0" none quorin.gau heading 1e-400
@@ -150,6 +147,9 @@ for name in "${started[@]}"; do
     cat "$work/results/$name"
     if grep -q '^ok: ' "$work/results/$name"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
+if [ "$emulated" = 1 ] && [[ fault-with-direction-flag-set =~ ${CASES:-.} ]]; then
+    echo "skipped: fault-with-direction-flag-set (runs where Wine runs natively)"
+fi
 if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; then
     echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
 fi
@@ -157,7 +157,7 @@ fi
 echo "$passed passed, $failed failed"
 if [ "$failed" -ne 0 ]; then
     trap - EXIT
-    [ "$own_server" = 0 ] || "$root/tools/wine-run.sh" --stop
+    "$root/tools/wine-run.sh" --stop
     echo "the sessions' output is kept in $work" >&2
     exit 1
 fi

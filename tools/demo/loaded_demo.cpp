@@ -120,7 +120,7 @@ void PrintReadout(int step, const std::string& command, const std::string& note)
     char hidden[7];
     for (int child = 0; child < 6; ++child) hidden[child] = Host.root->childList[child]->flags & HiddenFlag ? '1' : '0';
     hidden[6] = '\0';
-    std::printf("    \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"  needle %g  hidden %s\n", Host.texts[0], Host.texts[1],
+    std::printf("    \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"  bearing %g  hidden %s\n", Host.texts[0], Host.texts[1],
                 Host.texts[2], Host.texts[3], Host.texts[4], Host.bearing, hidden);
 }
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     linkage->startup();
     gauge.install(0);
     if (Host.root == nullptr) Fail(ContractBroken, "the gauge's install routine did not install its element list");
-    std::printf("[0] load %s: name, distance, region, number, state, then the needle and the hidden flags "
+    std::printf("[0] load %s: name, distance, region, number, state, then the bearing and the hidden flags "
                 "(needle, name, distance, region, number, state)\n", plan.gaugePath.c_str());
     int step = 1;
     for (const Command& command : plan.commands) {
