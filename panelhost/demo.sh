@@ -58,7 +58,7 @@ if bash "$root/tools/setup.sh" --runs-i386-natively; then
 else
     # Measured on an emulating machine with eight processors: Wine's start-up dominates.
     echo "demo: now the frames: the same flight through panelhost.exe under Wine, emulated (this kernel refuses"
-    echo "      32-bit programs): about a minute, two or three more the first time on this machine while Wine"
+    echo "      32-bit programs): about a minute, a minute or two more the first time on this machine while Wine"
     echo "      makes its prefix; the readouts above are already the flight's"
 fi
 cd "$build"
