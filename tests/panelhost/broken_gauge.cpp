@@ -5,6 +5,7 @@
 //   fault-in-callback     ... in its text callback
 //   fault-in-mouse        ... in its mouse routine
 //   fault-backwards       ... in its text callback, with the direction flag set
+//   fault-in-two-threads  ... in its text callback and, at the same moment, in a thread it started
 //   call-slot             its install routine calls the host service slot BROKEN_SLOT
 //   kill-in-callback      its text callback calls slot 31 (kill the element list)
 //   update-in-callback    its text callback calls slot 27 (update the element list)
@@ -53,6 +54,14 @@ int* volatile Nowhere = nullptr;
 
 void WriteThroughNull() { *Nowhere = 1; }
 
+volatile LONG SecondThreadRunning = 0;
+
+DWORD WINAPI FaultAlongside(void*) {
+    InterlockedExchange(&SecondThreadRunning, 1);
+    WriteThroughNull();
+    return 0;
+}
+
 template <typename... Arguments>
 uint32_t CallSlot(long slot, Arguments... arguments) {
     using Service = uint32_t(__stdcall*)(Arguments...);
@@ -95,6 +104,12 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
     char* text = Text.textBuffer;
     std::strcpy(text, "BROKEN");
     if (Is("fault-in-callback")) WriteThroughNull();
+    if (Is("fault-in-two-threads")) {
+        CloseHandle(CreateThread(nullptr, 0, FaultAlongside, nullptr, 0, nullptr));
+        while (SecondThreadRunning == 0) {
+        }
+        WriteThroughNull();
+    }
     if (Is("fault-backwards")) {
         asm volatile("std");
         WriteThroughNull();

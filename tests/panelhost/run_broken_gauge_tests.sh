@@ -100,6 +100,9 @@ fault_case fault-in-callback 6 "access violation .* in the callback of element 1
 [ "$emulated" = 1 ] ||
     case_ fault-with-direction-flag-set 6 "access violation .* in the callback of element 1, step 1, refresh" \
         fault-backwards broken.gau refresh
+# Two threads that fault at once: one report, one end.
+fault_case fault-in-two-threads 6 "access violation .* in the callback of element 1, step 1, refresh" \
+    "in the callback of element 1, step 1, refresh" fault-in-two-threads broken.gau refresh
 fault_case fault-in-mouse-routine 6 "access violation .* in the mouse routine of the hot spot at 0,0, step 1, click 5,5" \
     "in the mouse routine of the hot spot at 0,0, step 1, click 5,5" fault-in-mouse broken.gau click 5,5
 for slot in 30 100 5000 -2; do
@@ -149,6 +152,10 @@ for name in "${started[@]}"; do
 done
 if [ "$emulated" = 1 ] && [[ fault-with-direction-flag-set =~ ${CASES:-.} ]]; then
     echo "skipped: fault-with-direction-flag-set (runs where Wine runs natively)"
+fi
+if [[ fault-in-two-threads =~ ${CASES:-.} ]] && [ "$(grep -c "panelhost: error:" "$work/fault-in-two-threads.err")" -ne 1 ]; then
+    echo "FAILED: fault-in-two-threads did not report exactly once:"; sed 's/^/    /' "$work/fault-in-two-threads.err"
+    failed=$((failed + 1))
 fi
 if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; then
     echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
