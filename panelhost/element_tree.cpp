@@ -52,13 +52,6 @@ void LoadBitmap(int32_t id, bool required) {
     else if (required) Fail(ContractBroken, "the gauge has no bitmap resource " + std::to_string(id));
 }
 
-std::string ElementName(const ElementHeader* element) {
-    const auto& elements = Host().face.elements;
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i] == element) return "element " + std::to_string(i);
-    return "an element";
-}
-
 void WriteSourceVariable(ModuleVar& variable) {
     if (variable.id == 0) return;  // names no variable: the gauge keeps its own value there
     auto found = Host().variables.find(variable.id);
@@ -73,9 +66,8 @@ void InstallElements(ElementHeader* root) {
     face = InstalledFace{};
     face.root = root;
     Collect(root, face.installed, 0);
-    for (const InstalledElement& element : face.installed) face.elements.push_back(element.element);
-    for (size_t index = 0; index < face.elements.size(); ++index) {
-        ElementHeader* element = face.elements[index];
+    for (size_t index = 0; index < face.installed.size(); ++index) {
+        ElementHeader* element = face.installed[index].element;
         switch (element->elementType) {
         case StaticBitmapElement: {
             LoadBitmap(element->bitmapResourceId, true);
@@ -87,7 +79,6 @@ void InstallElements(ElementHeader* root) {
         case SpriteElement:
             LoadBitmap(element->bitmapResourceId, true);
             LoadBitmap(element->bitmapResourceId + SpriteWindowOffset, false);
-            face.spriteValues[element] = 0;
             break;
         case TextElement: {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
@@ -105,13 +96,15 @@ void InstallElements(ElementHeader* root) {
 
 void RefreshElements() {
     InstalledFace& face = Host().face;
-    for (const InstalledElement& installed : face.installed) {
+    for (size_t index = 0; index < face.installed.size(); ++index) {
+        InstalledElement& installed = face.installed[index];
         ElementHeader* element = installed.element;
+        const std::string name = "element " + std::to_string(index);
         if (installed.elementType == TextElement) {
             auto* record = reinterpret_cast<TextElementRecord*>(element);
             for (ModuleVar& variable : record->sourceVariables) WriteSourceVariable(variable);
             if (record->callback != nullptr) {
-                const std::string routine = "the callback of " + ElementName(element);
+                const std::string routine = "the callback of " + name;
                 CallGauge(routine, GaugeCallKind::Callback, [&] { return record->callback(0, 0); });
             }
         } else if (installed.elementType == SpriteElement) {
@@ -120,9 +113,9 @@ void RefreshElements() {
                 SpriteSlot& spriteSlot = record->slots[slot];
                 WriteSourceVariable(spriteSlot.variable);
                 if (spriteSlot.callback == nullptr) continue;
-                const std::string routine = "the sprite callback of " + ElementName(element);
+                const std::string routine = "the sprite callback of " + name;
                 const double value = CallGauge(routine, GaugeCallKind::Callback, [&] { return spriteSlot.callback(0); });
-                if (slot == 2) face.spriteValues[element] = value;  // the third slot turns the texture
+                if (slot == 2) installed.spriteValue = value;  // the third slot turns the texture
             }
         }
     }

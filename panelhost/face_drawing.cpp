@@ -31,9 +31,8 @@ void DrawElement(GdiCanvas& canvas, const InstalledFace& face, const InstalledEl
     case SpriteElement: {
         const auto& sprite = *reinterpret_cast<const BearingSpriteRecord*>(element);
         const auto window = face.bitmaps.find(installed.bitmapResourceId + SpriteWindowOffset);
-        const auto value = face.spriteValues.find(element);
         // The host turns the texture counter-clockwise by value times the slot's scale.
-        const double counterClockwise = (value == face.spriteValues.end() ? 0.0 : value->second) * sprite.slots[2].scale;
+        const double counterClockwise = installed.spriteValue * sprite.slots[2].scale;
         DrawSprite(canvas, sprite, Bitmap(face, installed.bitmapResourceId),
                    window == face.bitmaps.end() ? nullptr : &window->second, -counterClockwise);
         break;

@@ -18,15 +18,14 @@ struct InstalledElement {
     size_t children;  // entries of childList before its null
     int32_t elementType;
     int32_t bitmapResourceId;
+    double spriteValue = 0;  // a sprite's: the last value of its turning callback
 };
 
 struct InstalledFace {
     ElementHeader* root = nullptr;
-    std::vector<ElementHeader*> elements;   // the tree from the root, parents before children
-    std::vector<InstalledElement> installed;  // the same order
+    std::vector<InstalledElement> installed;  // the tree from the root, parents before children
     std::deque<HostImageRecord> imageRecords;
     std::map<int32_t, Image> bitmaps;       // by resource id
-    std::map<const ElementHeader*, double> spriteValues;  // last value of the turning callback
 };
 
 struct HostState {

@@ -31,7 +31,8 @@ void PrintReadout(int step, const std::string& command, const std::string& note)
     }
     std::string hidden;
     int textIndex = 0;
-    for (const ElementHeader* element : face.elements) {
+    for (const InstalledElement& installed : face.installed) {
+        const ElementHeader* element = installed.element;
         const std::string label = Label(element, textIndex);
         if (element->elementType == TextElement) {
             const auto* text = reinterpret_cast<const TextElementRecord*>(element);
@@ -39,8 +40,7 @@ void PrintReadout(int step, const std::string& command, const std::string& note)
             std::printf("  %-9s\"%.*s\"\n", label.c_str(), static_cast<int>(length), text->textBuffer ? text->textBuffer : "");
             ++textIndex;
         } else if (element->elementType == SpriteElement) {
-            const auto value = face.spriteValues.find(element);
-            std::printf("  %-9s%g\n", "bearing", value == face.spriteValues.end() ? 0.0 : value->second);
+            std::printf("  %-9s%g\n", "bearing", installed.spriteValue);
         }
         if (element != face.root) hidden += " " + label + "=" + ((element->flags & HiddenFlag) ? "1" : "0");
     }

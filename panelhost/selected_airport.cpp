@@ -27,7 +27,8 @@ int WaypointNumber(const TextElementRecord& text) {
 
 bool SelectedAirport(AirportPosition* airport) {
     if (!Host().faceInstalled) return false;
-    for (const ElementHeader* element : Host().face.elements) {
+    for (const InstalledElement& installed : Host().face.installed) {
+        const ElementHeader* element = installed.element;
         if (element->elementType != TextElement) continue;
         const int number = WaypointNumber(*reinterpret_cast<const TextElementRecord*>(element));
         if (number < 1 || number > WaypointCount) continue;
