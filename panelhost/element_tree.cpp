@@ -29,18 +29,19 @@ void Collect(ElementHeader* element, std::vector<InstalledElement>& installed, i
 // "" or the first change, in words.
 std::string ChangeInTree(const ElementHeader* element, size_t& next) {
     const auto& installed = Host().face.installed;
-    const std::string name = "element " + std::to_string(next);
-    if (next >= installed.size() || element != installed[next].element) return name + " is not the one installed there";
+    const size_t index = next;
+    const auto name = [index] { return "element " + std::to_string(index); };  // only for a change: this runs after every routine
+    if (next >= installed.size() || element != installed[next].element) return name() + " is not the one installed there";
     const InstalledElement& was = installed[next++];
-    if (element->elementType != was.elementType) return "the type of " + name + " changed";
-    if (element->bitmapResourceId != was.bitmapResourceId) return "the bitmap of " + name + " changed";
-    if (element->childList != was.childList) return "the child list of " + name + " was replaced";
+    if (element->elementType != was.elementType) return "the type of " + name() + " changed";
+    if (element->bitmapResourceId != was.bitmapResourceId) return "the bitmap of " + name() + " changed";
+    if (element->childList != was.childList) return "the child list of " + name() + " was replaced";
     for (size_t child = 0; child < was.children; ++child) {
         const std::string change = ChangeInTree(element->childList[child], next);
         if (!change.empty()) return change;
     }
     if (was.childList != nullptr && element->childList[was.children] != nullptr)
-        return "the child list of " + name + " grew";
+        return "the child list of " + name() + " grew";
     return "";
 }
 

@@ -175,8 +175,6 @@ void SetSessionStep(const std::string& step) {
     EndChange();
 }
 
-std::string SessionStep() { return Step; }
-
 void EnterGaugeCall(const std::string& routine, GaugeCallKind kind) {
     if (Depth >= MaxDepth) Fail(ContractBroken, "calls into the gauge nest more than 16 deep at " + routine);
     const X87State handedIn = kind == GaugeCallKind::HostService ? X87State{} : ReadX87State();

@@ -18,7 +18,6 @@ void GuardGaugeCalls(unsigned watchdogSeconds);
 
 // The step of the session the calls belong to, for the messages ("step 3, click power").
 void SetSessionStep(const std::string& step);
-std::string SessionStep();
 
 void EnterGaugeCall(const std::string& routine, GaugeCallKind kind);
 // Ends the innermost call. After a gauge routine it checks that the routine handed back the x87

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr size_t PageSize = 4096;
+constexpr size_t GuardBytes = 256;
+constexpr char GuardByte = static_cast<char>(0xFD);
+constexpr int MaxTextBuffers = 64;
 
 struct TextBufferSpan {
     char* reserved;   // the whole reservation, inaccessible pages included

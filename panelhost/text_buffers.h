@@ -1,4 +1,4 @@
-// The text buffers the host hands its text elements. Each lies in pages of its own: GuardBytes of
+// The text buffers the host hands its text elements. Each lies in pages of its own: 256 bytes of
 // guard before it, guard after it to the end of its last page, and an inaccessible page on either
 // side. A write into the guards shows at the next check; one beyond them faults at once.
 // Reads: the guard bytes. Writes: the buffers' pages, and a fixed table of where they lie, which
@@ -7,10 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-inline constexpr size_t GuardBytes = 256;
-inline constexpr char GuardByte = static_cast<char>(0xFD);
-inline constexpr int MaxTextBuffers = 64;
 
 // A buffer of length bytes (the text and its terminator) for the element of that index in the
 // installed tree. Ends the session if the host cannot make one.
