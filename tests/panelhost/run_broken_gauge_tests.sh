@@ -100,9 +100,12 @@ fault_case fault-in-callback 6 "access violation .* in the callback of element 1
 [ "$emulated" = 1 ] ||
     case_ fault-with-direction-flag-set 6 "access violation .* in the callback of element 1, step 1, refresh" \
         fault-backwards broken.gau refresh
-# Two threads that fault at once: one report, one end.
-fault_case fault-in-two-threads 6 "access violation .* in the callback of element 1, step 1, refresh" \
-    "in the callback of element 1, step 1, refresh" fault-in-two-threads broken.gau refresh
+# Two threads that fault at once: one report, one end. Not emulated: under qemu-user two guest
+# threads that fault at the same moment mostly end the process before Wine hands either fault to
+# the host (no message, exit 1, 29 or 139).
+[ "$emulated" = 1 ] ||
+    case_ fault-in-two-threads 6 "access violation .* in the callback of element 1, step 1, refresh" \
+        fault-in-two-threads broken.gau refresh
 fault_case fault-in-mouse-routine 6 "access violation .* in the mouse routine of the hot spot at 0,0, step 1, click 5,5" \
     "in the mouse routine of the hot spot at 0,0, step 1, click 5,5" fault-in-mouse broken.gau click 5,5
 for slot in 30 100 5000 -2; do
@@ -150,10 +153,11 @@ for name in "${started[@]}"; do
     cat "$work/results/$name"
     if grep -q '^ok: ' "$work/results/$name"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
-if [ "$emulated" = 1 ] && [[ fault-with-direction-flag-set =~ ${CASES:-.} ]]; then
-    echo "skipped: fault-with-direction-flag-set (runs where Wine runs natively)"
-fi
-if [[ fault-in-two-threads =~ ${CASES:-.} ]] && [ "$(grep -c "panelhost: error:" "$work/fault-in-two-threads.err")" -ne 1 ]; then
+for name in fault-with-direction-flag-set fault-in-two-threads; do
+    if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then echo "skipped: $name (runs where Wine runs natively)"; fi
+done
+if [ "$emulated" = 0 ] && [[ fault-in-two-threads =~ ${CASES:-.} ]] &&
+    [ "$(grep -c "panelhost: error:" "$work/fault-in-two-threads.err")" -ne 1 ]; then
     echo "FAILED: fault-in-two-threads did not report exactly once:"; sed 's/^/    /' "$work/fault-in-two-threads.err"
     failed=$((failed + 1))
 fi
