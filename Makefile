@@ -9,7 +9,7 @@ I386 := build/i386
 SANITIZE := build/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all setup module native i386 sanitize test test-windows demo window bench fuzz fuzz-merge dist clean
+.PHONY: all setup module native i386 sanitize test test-windows mutants demo window bench fuzz fuzz-merge dist clean
 
 all: setup module
 
@@ -55,6 +55,12 @@ test: setup module native i386 sanitize
 	    echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (binfmt_misc refused it); the Windows tier (label windows) is left out"; \
 	    ctest --test-dir $(BUILD) --output-on-failure -LE windows; \
 	fi
+	python3 tests/planted_faults/run_planted_faults.py --build $(BUILD) --jobs $(JOBS)
+
+# The planted-fault table alone: each row a small fault in a scratch copy, and the test that must
+# catch it (tests/planted_faults/faults.toml).
+mutants: setup module
+	python3 tests/planted_faults/run_planted_faults.py --build $(BUILD) --jobs $(JOBS)
 
 # The Windows tier alone.
 test-windows: setup module
