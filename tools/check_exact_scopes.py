@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-# Checks that every exact-arithmetic scope of a module (host/fpu_control.h) calls its body
+# Checks that every exact-arithmetic scope of a module (host/fpu_control.h) calls its own body
 # between setting the module's x87 control word and restoring the caller's: a body GCC finds
-# const may be computed once outside the scope, leaving the two fldcw with nothing between.
-# Reads the disassembly of the module linked with its symbols; writes one line per routine at
-# fault, or one line with the number of scopes checked. Fails when it finds no scope at all.
-# Usage: tools/check_exact_scopes.py MODULE   (tools/check_exact_scopes.sh runs it)
+# const may be computed once outside the scope, leaving the two fldcw with nothing between, and a
+# body inlined into its scope runs its arithmetic under the host's word while the scope still
+# calls whatever the body called (wsprintfA, WriteElementText). So each routine that opens a scope
+# is paired with the one body it must call (BODIES below), and a call to anything else does not
+# count. Reads the disassembly of the module linked with its symbols; writes one line per routine
+# at fault, or one line with the number of scopes and pairs checked. Fails when it finds no scope
+# at all, and when the pairing and the module disagree: a routine that opens a scope and has no
+# body, in the table or in its name, an entry whose routine is not in the module or opens no scope there, an entry
+# whose body is not a routine of the module (inlined everywhere), a name that means two routines.
+# Usage: tools/check_exact_scopes.py MODULE [--pairs "ROUTINE=BODY ..."]   (the .sh runs it)
+#   --pairs replaces BODIES, for a module other than quorin's (tests/tools/check_code_test.py).
 #
 # How the disassembly is read, routine by routine, following its jumps:
 # - fnstcw SLOT saves the caller's word; fldcw SLOT loads it back: a restore.
@@ -15,7 +22,12 @@
 # - a routine whose set is still in force when it returns (the scope's constructor out of line)
 #   is called as a set; one that reads the status and loads a word it did not save (the
 #   destructor out of line) is called as a restore.
-# - a scope is at fault when some path leads from its set to a restore through no call.
+# - a scope is at fault when some path leads from its set to a restore through no direct call of
+#   its routine's body.
+# Routines and bodies are named as objdump -C shows them without namespace (anonymous), argument
+# list and stdcall suffix: "(anonymous namespace)::ShowDistance()" is ShowDistance. A clone
+# ("[clone .isra.0]") keeps its whole name and so is not the body.
+import argparse
 import os
 import re
 import sys
@@ -26,6 +38,54 @@ from check_instructions import disassemble, split_instruction  # noqa: E402
 
 TOOL = "check_exact_scopes"
 TARGET = re.compile(r"^([0-9a-f]+)\b")
+
+# Each routine of quorin.gau that opens an exact-arithmetic scope, and the [[gnu::noipa]] body it
+# must call inside it: WithExactArithmetic<Body> in the routine, or in AnswerClick<Body>
+# (controls/mouse_routines.h), which GCC inlines into each mouse routine. Where GCC keeps such a
+# template out of line, the instance opens the scope and its name pairs it with its body
+# ("auto WithExactArithmetic<&(anonymous namespace)::ShowDistance>()": ShowDistance); the
+# entry is then met by the routine of the table calling that instance.
+BODIES = {
+    # database/label_callbacks.cpp
+    "AirportNameCallback": "ShowAirportName",
+    "RegionLabelCallback": "ShowRegionLabel",
+    "WaypointNumberCallback": "ShowWaypointNumber",
+    "StateCountryLabelCallback": "ShowStateCountryLabel",
+    # navigation/distance_callback.cpp, navigation/bearing_callback.cpp
+    "DistanceCallback": "ShowDistance",
+    "BearingCallback": "BearingFromFetchedVariables",
+    # controls/step_routines.cpp
+    "PowerButton": "TogglePower",
+    "StepForward1": "StepIndexForward1",
+    "StepBack1": "StepIndexBack1",
+    "StepForward10": "StepIndexForward10",
+    "StepBack10": "StepIndexBack10",
+    # controls/jump_routines.cpp
+    "PreviousRegion": "GoToPreviousRegion",
+    "NextRegion": "GoToNextRegion",
+    "PreviousGroup": "GoToPreviousGroup",
+    "NextGroup": "GoToNextGroup",
+}
+
+
+def short_name(name):
+    """A routine's name without namespace (anonymous), argument list and stdcall suffix."""
+    name = re.sub(r"@\d+$", "", name).replace("(anonymous namespace)::", "")
+    if not name.endswith(")"):
+        return name  # an assembler label, or a clone
+    depth = 0
+    for i in range(len(name) - 1, -1, -1):
+        depth += {")": 1, "(": -1}.get(name[i], 0)
+        if depth == 0:
+            return name[:i]
+    return name
+
+
+def template_body(name):
+    """The routine a template instance takes as its first argument (WithExactArithmetic<&Body>,
+    AnswerClick<&Body>), by its short name; None for any other routine."""
+    argument = re.search(r"<&((?:\(anonymous namespace\)::|\w+::)*\w+)[,>]", name)
+    return short_name(argument.group(1)) if argument else None
 
 
 class Instruction:
@@ -112,8 +172,9 @@ class Routine:
         return reached, leaves, status_read
 
 
-def check(routines):
-    """Returns (scopes checked, scopes at fault, fault lines)."""
+def check(routines, bodies):
+    """Returns (scopes checked, routines that open them, scopes at fault, table entries that
+    disagree with the module, fault lines)."""
     routines = {key: Routine(key[1], code) for key, code in routines.items()}
     restorers = {key for key, routine in routines.items() if routine.caller_restores and not routine.sets}
     setters = set()
@@ -126,7 +187,7 @@ def check(routines):
             if leaves and not reached and slot is not None:
                 setters.add(key)
 
-    scopes, faulty, faults = 0, 0, []
+    scopes, faulty, faults, opening = 0, 0, [], {}  # opening: routine (full name) -> its body
     for key, routine in routines.items():
         code = routine.code
         if key in setters | restorers:
@@ -139,35 +200,84 @@ def check(routines):
             ends[i] |= restorer_calls | routine.caller_restores
         for i in calls_to(setters):
             ends[i] = restorer_calls | routine.caller_restores
+        body = bodies.get(short_name(routine.name)) or template_body(routine.name)
+        body_calls = {j for j, ins in enumerate(code)
+                      if ins.is_call() and ins.target_routine and short_name(ins.target_routine[1]) == body}
         for i, stops in sorted(ends.items()):
             reached, leaves, status_read = routine.walk(i, stops, lambda j: True)
             if i in routine.sets and not status_read and not (reached & restorer_calls):
                 continue  # GCC's truncation to an integer, or a word no scope of ours sets
             scopes += 1
+            opening[routine.name] = body
             where = f"{TOOL}: {routine.name}: sets the module's control word at {code[i].address:x}"
             if leaves:
                 faults.append(f"{where} and may return with it still in force")
-            unguarded, _, _ = routine.walk(i, stops, lambda j: not code[j].is_call())
+            if body is None:
+                faults.append(f"{where} but is paired with no body (BODIES in {TOOL}.py, or --pairs)")
+                faulty += 1
+                continue
+            unguarded, _, _ = routine.walk(i, stops, lambda j: j not in body_calls)
             for j in sorted(unguarded):
-                faults.append(f"{where} and restores the caller's at {code[j].address:x} with no call between")
+                faults.append(f"{where} and restores the caller's at {code[j].address:x} with no call of {body} between")
             faulty += bool(leaves or unguarded)
-    return scopes, faulty, faults
+
+    # The table against the module: each entry's routine opens a scope there, itself or through
+    # the template instance of its body that it calls, and each name means one routine.
+    named, instances = {}, {}  # short name -> full names; short name -> instances of its body called
+    for key, routine in routines.items():
+        name = short_name(key[1])
+        named.setdefault(name, []).append(key[1])
+        for ins in routine.code:
+            if ins.is_call() and ins.target_routine and ins.target_routine[1] in opening:
+                instances.setdefault(name, set()).add(template_body(ins.target_routine[1]))
+    mismatched = 0
+    for name, body in sorted(bodies.items()):
+        problems = []
+        if name not in named:
+            problems.append("is not a routine of the module")
+        elif not any(opening.get(each) == body for each in named[name]) and body not in instances.get(name, ()):
+            problems.append(f"opens no exact-arithmetic scope in the module, itself or in a <&{body}> instance it calls")
+        if body not in named:
+            problems.append(f"{body}, its body, is not a routine of the module (inlined into its callers?)")
+        for each in (name, body):
+            if len(named.get(each, [])) > 1:
+                problems.append(f"{each} names {len(named[each])} routines: {'; '.join(named[each])}")
+        for problem in problems:
+            faults.append(f"{TOOL}: {name}: paired with {body}, but {problem}")
+        mismatched += bool(problems)
+    return scopes, len(opening), faulty, mismatched, faults
+
+
+def pairs(text):
+    """{routine: body} from "ROUTINE=BODY ...": the table of a module other than quorin's."""
+    table = {}
+    for pair in text.split():
+        routine, equals, body = pair.partition("=")
+        if not equals or not routine or not body or routine in table:
+            raise argparse.ArgumentTypeError(f"not one ROUTINE=BODY per routine: {pair}")
+        table[routine] = body
+    return table
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: check_exact_scopes.sh MODULE")
-    scopes, faulty, faults = check(read_routines(sys.argv[1]))
+    parser = argparse.ArgumentParser(prog="check_exact_scopes.sh")
+    parser.add_argument("module", help="the module linked with its symbols")
+    parser.add_argument("--pairs", type=pairs, default=BODIES,
+                        help='"ROUTINE=BODY ...": each scope-opening routine and its body, in place of quorin\'s')
+    arguments = parser.parse_args()
+    scopes, paired, faulty, mismatched, faults = check(read_routines(arguments.module), arguments.pairs)
     for fault in faults:
         print(fault)
     if scopes == 0:
-        print(f"{TOOL}: no exact-arithmetic scope in {sys.argv[1]}: nothing was checked")
+        print(f"{TOOL}: no exact-arithmetic scope in {arguments.module}: nothing was checked")
         sys.exit(1)
     if faults:
-        print(f"{TOOL}: {faulty} of {scopes} scopes are at fault")
+        disagree = f", {mismatched} of {len(arguments.pairs)} entries of the table disagree with the module" if mismatched else ""
+        print(f"{TOOL}: {faulty} of {scopes} scopes are at fault{disagree}")
         sys.exit(1)
-    counted = "1 scope calls its body" if scopes == 1 else f"all {scopes} scopes call their body"
-    print(f"{TOOL}: {counted} between the module's control word and the caller's")
+    counted = "1 scope calls its own body" if scopes == 1 else f"all {scopes} scopes call their own body"
+    routines = "1 routine paired with its body" if paired == 1 else f"{paired} routines paired with their bodies"
+    print(f"{TOOL}: {counted} ({routines}) between the module's control word and the caller's")
 
 
 if __name__ == "__main__":

@@ -167,9 +167,10 @@ ALLOWED = [
     ("packed_decimal", "fbld (%eax); fbstp (%eax)"),
 ]
 
-# Scope cases: (name, source, expected). A case's source holds its routines; "body" is the
-# routine a scope calls. Expected: ("pass", number of scopes) or ("fail", routines named), or
-# ("nothing", None) for a module with no scope to check.
+# Scope cases: (name, source, pairs, expected). A case's source holds its routines; "body" is the
+# routine a scope must call. Pairs: each scope-opening routine of the case with its body, given to
+# the check in place of quorin's own table. Expected: ("pass", number of scopes) or ("fail",
+# routines named), or ("nothing", None) for a module with no scope to check.
 SET = "fnstcw -0xc(%ebp); mov -0xc(%ebp),%eax; and $0xf0c0,%ax; or $0x23f,%ax; mov %ax,-0xa(%ebp); fldcw -0xa(%ebp)"
 STATUS = "fnstsw -0xa(%ebp); movzwl -0xc(%ebp),%eax; movzwl -0xa(%ebp),%edx; not %eax; and %edx,%eax; test $0x3f,%al"
 RESTORE = "fldcw -0xc(%ebp)"
@@ -177,37 +178,65 @@ TRUNCATE = "fnstcw -0x1a(%ebp); mov -0x1a(%ebp),%ax; or $0xc,%ah; mov %ax,-0x1c(
 BODY = "body: fldl (%eax); fsqrt; ret"
 SETTER = "setter: push %ebp; mov %esp,%ebp; sub $0x10,%esp; fnstcw (%ecx); mov (%ecx),%ax; or $0x23f,%ax; mov %ax,-0x2(%ebp); fldcw -0x2(%ebp); leave; ret"
 RESTORER = "restorer: push %ebp; mov %esp,%ebp; sub $0x10,%esp; fnstsw -0x2(%ebp); test $0x3f,-0x2(%ebp); je .Lkeep; fnclex; .Lkeep: fldcw (%ecx); leave; ret"
+# (anonymous namespace)::body(), and auto WithExactArithmetic<&(anonymous namespace)::body>().
+MANGLED_BODY = "__ZN12_GLOBAL__N_14bodyEv"
+INSTANCE = "__Z19WithExactArithmeticIXadL_ZN12_GLOBAL__N_14bodyEvEEJEEDaDpT0_"
 
 SCOPES = [
-    ("one_restore", f"{BODY}; good: {SET}; call body; {STATUS}; je .L1; fnclex; .L1: {RESTORE}; leave; ret", ("pass", 1)),
-    ("no_call_between", f"{BODY}; merged: {SET}; {STATUS}; je .L1; fnclex; .L1: {RESTORE}; leave; ret", ("fail", ["merged"])),
-    ("body_computed_before", f"{BODY}; early: call body; {SET}; {STATUS}; {RESTORE}; ret", ("fail", ["early"])),
-    ("body_computed_after", f"{BODY}; late: {SET}; {STATUS}; {RESTORE}; call body; ret", ("fail", ["late"])),
-    ("two_restores", f"{BODY}; good: {SET}; call body; {STATUS}; je .L1; fnclex; {RESTORE}; leave; ret; .L1: {RESTORE}; leave; ret", ("pass", 1)),
-    ("two_restores_no_call", f"{BODY}; merged: {SET}; {STATUS}; je .L1; fnclex; {RESTORE}; leave; ret; .L1: {RESTORE}; leave; ret", ("fail", ["merged"])),
+    ("one_restore", f"{BODY}; good: {SET}; call body; {STATUS}; je .L1; fnclex; .L1: {RESTORE}; leave; ret", "good=body", ("pass", 1)),
+    ("no_call_between", f"{BODY}; merged: {SET}; {STATUS}; je .L1; fnclex; .L1: {RESTORE}; leave; ret", "merged=body", ("fail", ["merged"])),
+    ("body_computed_before", f"{BODY}; early: call body; {SET}; {STATUS}; {RESTORE}; ret", "early=body", ("fail", ["early"])),
+    ("body_computed_after", f"{BODY}; late: {SET}; {STATUS}; {RESTORE}; call body; ret", "late=body", ("fail", ["late"])),
+    ("two_restores", f"{BODY}; good: {SET}; call body; {STATUS}; je .L1; fnclex; {RESTORE}; leave; ret; .L1: {RESTORE}; leave; ret", "good=body", ("pass", 1)),
+    ("two_restores_no_call", f"{BODY}; merged: {SET}; {STATUS}; je .L1; fnclex; {RESTORE}; leave; ret; .L1: {RESTORE}; leave; ret", "merged=body", ("fail", ["merged"])),
     # Listed after the call, reached around it: only the jumps tell.
-    ("restore_jumped_to_around_the_call", f"{BODY}; quick: {SET}; cmp $0,%ebx; je .L1; call body; {STATUS}; {RESTORE}; ret; .L1: {STATUS}; {RESTORE}; ret", ("fail", ["quick"])),
-    ("call_on_one_path_only", f"{BODY}; skips: {SET}; cmp $0,%ebx; je .L1; call body; .L1: {STATUS}; {RESTORE}; ret", ("fail", ["skips"])),
+    ("restore_jumped_to_around_the_call", f"{BODY}; quick: {SET}; cmp $0,%ebx; je .L1; call body; {STATUS}; {RESTORE}; ret; .L1: {STATUS}; {RESTORE}; ret", "quick=body", ("fail", ["quick"])),
+    ("call_on_one_path_only", f"{BODY}; skips: {SET}; cmp $0,%ebx; je .L1; call body; .L1: {STATUS}; {RESTORE}; ret", "skips=body", ("fail", ["skips"])),
     # GCC -O2 lifts a const body out of a loop and leaves the scope empty inside it.
-    ("loop_without_body", f"{BODY}; hoisted: call body; .L1: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); fnstsw 0x16(%esp); fldcw 0x14(%esp); dec %ecx; jne .L1; ret", ("fail", ["hoisted"])),
-    ("esp_relative", f"{BODY}; good: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); call body; fnstsw 0x16(%esp); fldcw 0x14(%esp); ret", ("pass", 1)),
-    ("truncation_alone", f"rounds: fldl (%eax); {TRUNCATE}; ret", ("nothing", None)),
-    ("truncation_beside_a_scope", f"{BODY}; good: fldl (%eax); {TRUNCATE}; {SET}; call body; {STATUS}; {RESTORE}; leave; ret", ("pass", 1)),
-    ("truncation_inside_a_scope", f"{BODY}; good: {SET}; fldl (%eax); {TRUNCATE}; call body; {STATUS}; {RESTORE}; leave; ret", ("pass", 1)),
-    ("truncating_body_merged", f"{BODY}; merged: {SET}; fldl (%eax); {TRUNCATE}; {STATUS}; {RESTORE}; leave; ret", ("fail", ["merged"])),
-    ("returns_with_the_module_word", f"{BODY}; leaky: {SET}; call body; cmp $0,%ebx; je .L1; {STATUS}; {RESTORE}; .L1: ret", ("fail", ["leaky"])),
+    ("loop_without_body", f"{BODY}; hoisted: call body; .L1: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); fnstsw 0x16(%esp); fldcw 0x14(%esp); dec %ecx; jne .L1; ret", "hoisted=body", ("fail", ["hoisted"])),
+    ("esp_relative", f"{BODY}; good: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); call body; fnstsw 0x16(%esp); fldcw 0x14(%esp); ret", "good=body", ("pass", 1)),
+    ("truncation_alone", f"rounds: fldl (%eax); {TRUNCATE}; ret", "", ("nothing", None)),
+    ("truncation_beside_a_scope", f"{BODY}; good: fldl (%eax); {TRUNCATE}; {SET}; call body; {STATUS}; {RESTORE}; leave; ret", "good=body", ("pass", 1)),
+    ("truncation_inside_a_scope", f"{BODY}; good: {SET}; fldl (%eax); {TRUNCATE}; call body; {STATUS}; {RESTORE}; leave; ret", "good=body", ("pass", 1)),
+    ("truncating_body_merged", f"{BODY}; merged: {SET}; fldl (%eax); {TRUNCATE}; {STATUS}; {RESTORE}; leave; ret", "merged=body", ("fail", ["merged"])),
+    ("returns_with_the_module_word", f"{BODY}; leaky: {SET}; call body; cmp $0,%ebx; je .L1; {STATUS}; {RESTORE}; .L1: ret", "leaky=body", ("fail", ["leaky"])),
     # The scope's two ends out of line: a routine that returns with the module's word set, and
     # one that reads the status and loads a word it did not save.
-    ("out_of_line", f"{BODY}; {SETTER}; {RESTORER}; good: lea -0xa(%ebp),%ecx; call setter; call body; lea -0xa(%ebp),%ecx; call restorer; ret", ("pass", 1)),
-    ("out_of_line_no_call", f"{BODY}; {SETTER}; {RESTORER}; merged: lea -0xa(%ebp),%ecx; call setter; call restorer; ret", ("fail", ["merged"])),
-    ("out_of_line_body_before", f"{BODY}; {SETTER}; {RESTORER}; early: call body; lea -0xa(%ebp),%ecx; call setter; call restorer; ret", ("fail", ["early"])),
-    ("constructor_inline_destructor_not", f"{BODY}; {RESTORER}; good: {SET}; call body; lea -0xc(%ebp),%ecx; call restorer; ret", ("pass", 1)),
-    ("constructor_inline_destructor_not_no_call", f"{BODY}; {RESTORER}; merged: {SET}; lea -0xc(%ebp),%ecx; call restorer; ret", ("fail", ["merged"])),
+    ("out_of_line", f"{BODY}; {SETTER}; {RESTORER}; good: lea -0xa(%ebp),%ecx; call setter; call body; lea -0xa(%ebp),%ecx; call restorer; ret", "good=body", ("pass", 1)),
+    ("out_of_line_no_call", f"{BODY}; {SETTER}; {RESTORER}; merged: lea -0xa(%ebp),%ecx; call setter; call restorer; ret", "merged=body", ("fail", ["merged"])),
+    ("out_of_line_body_before", f"{BODY}; {SETTER}; {RESTORER}; early: call body; lea -0xa(%ebp),%ecx; call setter; call restorer; ret", "early=body", ("fail", ["early"])),
+    ("constructor_inline_destructor_not", f"{BODY}; {RESTORER}; good: {SET}; call body; lea -0xc(%ebp),%ecx; call restorer; ret", "good=body", ("pass", 1)),
+    ("constructor_inline_destructor_not_no_call", f"{BODY}; {RESTORER}; merged: {SET}; lea -0xc(%ebp),%ecx; call restorer; ret", "merged=body", ("fail", ["merged"])),
     # A push between moves %esp: the restore names the saved word by another address.
-    ("restore_through_another_address", f"{BODY}; good: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); push %eax; call body; fnstsw 0x1a(%esp); fldcw 0x18(%esp); pop %eax; ret", ("pass", 1)),
-    ("restore_through_another_address_no_call", f"{BODY}; merged: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); push %eax; fnstsw 0x1a(%esp); fldcw 0x18(%esp); pop %eax; call body; ret", ("fail", ["merged"])),
-    ("several_routines", f"{BODY}; first: {SET}; call body; {STATUS}; {RESTORE}; ret; second: {SET}; {STATUS}; {RESTORE}; ret; third: {SET}; call *%esi; {STATUS}; {RESTORE}; ret", ("fail", ["second"])),
-    ("no_x87", "plain: mov $1,%eax; ret", ("nothing", None)),
+    ("restore_through_another_address", f"{BODY}; good: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); push %eax; call body; fnstsw 0x1a(%esp); fldcw 0x18(%esp); pop %eax; ret", "good=body", ("pass", 1)),
+    ("restore_through_another_address_no_call", f"{BODY}; merged: fnstcw 0x14(%esp); mov 0x14(%esp),%eax; or $0x23f,%eax; mov %ax,0x16(%esp); fldcw 0x16(%esp); push %eax; fnstsw 0x1a(%esp); fldcw 0x18(%esp); pop %eax; call body; ret", "merged=body", ("fail", ["merged"])),
+    ("several_routines", f"{BODY}; first: {SET}; call body; {STATUS}; {RESTORE}; ret; second: {SET}; {STATUS}; {RESTORE}; ret; third: {SET}; call body; {STATUS}; {RESTORE}; ret", "first=body second=body third=body", ("fail", ["second"])),
+    ("no_x87", "plain: mov $1,%eax; ret", "", ("nothing", None)),
+    # Each scope with its own body: a call of any other routine between the two words is not it.
+    ("calls_another_routine", f"{BODY}; other: fldl (%eax); ret; wrong: {SET}; call other; {STATUS}; {RESTORE}; ret", "wrong=body", ("fail", ["wrong"])),
+    ("calls_its_body_among_others", f"{BODY}; other: ret; good: {SET}; call other; call body; call other; {STATUS}; {RESTORE}; ret", "good=body", ("pass", 1)),
+    # The body inlined into its scope: its arithmetic under the host's word, the calls it made
+    # (wsprintfA through the import table, a routine of the module) left in the scope.
+    ("body_inlined_its_calls_left", f"write_text: ret; inlined: {SET}; fldl (%eax); fadd %st(0),%st; call *0x6c41f030; call write_text; {STATUS}; {RESTORE}; ret", "inlined=body", ("fail", ["inlined"])),
+    ("body_on_one_path_another_call_on_the_other", f"{BODY}; other: ret; partial: {SET}; cmp $0,%ebx; je .L1; call body; jmp .L2; .L1: call other; .L2: {STATUS}; {RESTORE}; ret", "partial=body", ("fail", ["partial"])),
+    ("call_through_a_pointer", f"{BODY}; pointer: {SET}; call *%esi; {STATUS}; {RESTORE}; ret", "pointer=body", ("fail", ["pointer"])),
+    ("calls_another_scopes_body", f"{BODY}; other: ret; first: {SET}; call other; {STATUS}; {RESTORE}; ret; second: {SET}; call other; {STATUS}; {RESTORE}; ret", "first=body second=other", ("fail", ["first"])),
+    # The pairing against the module: every scope-opening routine in it, every entry opening a
+    # scope there, every name meaning one routine.
+    ("scope_missing_from_the_pairing", f"{BODY}; good: {SET}; call body; {STATUS}; {RESTORE}; ret; stray: {SET}; call body; {STATUS}; {RESTORE}; ret", "good=body", ("fail", ["stray"])),
+    ("paired_routine_opens_no_scope", f"{BODY}; good: {SET}; call body; {STATUS}; {RESTORE}; ret; unscoped: call body; ret", "good=body unscoped=body", ("fail", ["unscoped"])),
+    ("paired_routine_not_in_the_module", f"{BODY}; good: {SET}; call body; {STATUS}; {RESTORE}; ret", "good=body gone=body", ("fail", ["gone"])),
+    ("paired_name_means_two_routines", f"{BODY}; __Z4goodjj@8: {SET}; call body; {STATUS}; {RESTORE}; ret; __Z4goodv: {SET}; call body; {STATUS}; {RESTORE}; ret", "good=body", ("fail", ["good"])),
+    # Names as objdump -C shows a C++ module's: in the anonymous namespace, with arguments and
+    # stdcall's suffix. A clone of the body (GCC's interprocedural work) is not the body.
+    ("demangled_names", f"{MANGLED_BODY}: fldl (%eax); ret; __Z4goodjj@8: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret", "good=body", ("pass", 1)),
+    # A template kept out of line opens the scope itself, and its name says its body: the
+    # table's routine is then the one calling it. Inlined, the body leaves its calls in the instance.
+    ("template_instance", f"{MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", "good=body", ("pass", 1)),
+    ("template_instance_alone", f"{MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret", "", ("pass", 1)),
+    ("template_instance_body_inlined", f"write_text: ret; {INSTANCE}: {SET}; fldl (%eax); call *0x6c41f030; call write_text; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", "good=body", ("fail", ["auto WithExactArithmetic<&(anonymous namespace)::body>()", "good"])),
+    ("template_instance_of_another_body", f"other: ret; {MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", "good=other", ("fail", ["good"])),
+    ("clone_of_the_body", f"{MANGLED_BODY}.isra.0: fldl (%eax); ret; __Z4goodjj@8: {SET}; call {MANGLED_BODY}.isra.0; {STATUS}; {RESTORE}; ret", "good=body", ("fail", ["good(unsigned int, unsigned int)@8", "good"])),
 ]
 
 
@@ -278,16 +307,17 @@ def instruction_cases(folder):
     return len(cases) + 2, failures
 
 
-def scope_case(folder, name, source, expected):
+def scope_case(folder, name, source, pairs, expected):
     path, errors = assemble(folder, f"scope_{name}", [(name, source)])
     if errors:
         return [problem for _, problem in errors]
-    status, lines = run(CHECK_EXACT_SCOPES, path)
+    result = subprocess.run([CHECK_EXACT_SCOPES, path, "--pairs", pairs], capture_output=True, text=True)
+    status, lines = result.returncode, (result.stdout + result.stderr).strip().splitlines()
     last = lines[-1] if lines else ""
     outcome, detail = expected
     got = f"status {status}: {' | '.join(lines)}"
     if outcome == "pass":
-        scopes = "1 scope calls its body" if detail == 1 else f"all {detail} scopes call their body"
+        scopes = "1 scope calls its own body" if detail == 1 else f"all {detail} scopes call their own body"
         if status == 0 and len(lines) == 1 and last.startswith(f"check_exact_scopes: {scopes} "):
             return []
         return [f"expected to pass with {detail} scopes; got {got}"]
@@ -324,8 +354,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="check_code_test.") as folder, \
             concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         instructions = pool.submit(instruction_cases, folder)
-        scopes = {f"scope {name}": pool.submit(scope_case, folder, name, source, expected)
-                  for name, source, expected in SCOPES}
+        scopes = {f"scope {name}": pool.submit(scope_case, folder, name, source, pairs, expected)
+                  for name, source, pairs, expected in SCOPES}
         total, failures = instructions.result()
         failures += [(case, problem) for case, job in scopes.items() for problem in job.result()]
     failures += built_files(arguments.module, arguments.later_program)
