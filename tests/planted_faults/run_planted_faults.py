@@ -86,7 +86,7 @@ class Group:
                                   executable="/bin/bash" if shell else None).returncode
 
     def prepare(self):
-        """The scratch tree, configured and built without any fault. Returns a problem or None."""
+        """The scratch tree, configured. Returns a problem or None."""
         os.makedirs(self.home, exist_ok=True)
         sync_sources(self.src)
         if self.kind == "none":
@@ -97,8 +97,6 @@ class Group:
             configure = ["cmake", "-S", self.src, "-B", self.build] + [self.fill(o) for o in CONFIGURE[self.kind]]
             if self.run(configure, log):
                 return f"configuring the {self.kind} scratch build failed (see {log})"
-        if self.build_targets(self.rows, log):
-            return f"building the {self.kind} scratch tree without a fault failed (see {log})"
         return None
 
     def build_targets(self, rows, log):
@@ -145,7 +143,8 @@ class Group:
             started = time.monotonic()
             log = self.log(re.sub(r"\W+", "-", row["name"]))
             open(log, "w").close()
-            status, _ = self.check(row, log)
+            # Built again first: the fault of the row before was taken out of the sources only.
+            status = self.build_targets([row], log) or self.check(row, log)[0]
             if status != 0:
                 yield row, False, f"BROKEN ROW: {row['name']}: {row['test']} fails without the fault (see {log})"
                 continue
@@ -167,9 +166,6 @@ class Group:
             else:
                 how = "passed" if status == 0 else f"failed (exit {status}) without saying /{row['expect']}/"
                 yield row, False, f"NOT CAUGHT: {row['name']}: {row['test']} {how} under the fault (see {log})"
-        # A row's fault taken out again leaves the tree as the working tree has it.
-        if not problem:
-            self.build_targets(self.rows, self.log("build"))
 
 
 class RowProblem(Exception):
