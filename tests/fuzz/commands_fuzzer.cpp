@@ -3,14 +3,15 @@
 // returns a plan whose every step holds what the session relies on; anything else ends the run
 // naming the step and what it broke.
 // Reads: the fuzz input (command-line words up to the first NUL byte, the script's text after
-// it). Writes: the script text to a file of this process's own while the parser reads it.
+// it). Writes: the script text to a file in memory alone (memfd_create), named to the parser as
+// /proc/self/fd/N and closed after each input, so no file is left in any folder, even by a crash.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,12 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t end = input.find('\0');
     std::istringstream line(input.substr(0, end));
-    static const std::string scriptPath = "/tmp/quorin-commands-fuzzer-" + std::to_string(getpid()) + ".txt";
+    const int script = memfd_create("quorin-commands-fuzzer-script", MFD_CLOEXEC);
+    if (script < 0) {
+        std::perror("commands fuzzer: memfd_create");
+        std::abort();
+    }
+    const std::string scriptPath = "/proc/self/fd/" + std::to_string(script);
+    const std::string scriptText = end == std::string::npos ? "" : input.substr(end + 1);
+    if (write(script, scriptText.data(), scriptText.size()) != static_cast<ssize_t>(scriptText.size())) {
+        std::perror("commands fuzzer: writing the script");
+        std::abort();
+    }
     std::vector<std::string> words = {"panelhost", "quorin.gau"};
     for (std::string word; line >> word;) words.push_back(word);
     for (size_t i = 2; i + 1 < words.size(); ++i)
         if (words[i] == "--script") words[i + 1] = scriptPath;
-    std::ofstream(scriptPath, std::ios::binary) << (end == std::string::npos ? "" : input.substr(end + 1));
 
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -79,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Broken(plan.commands.empty() ? Command{} : plan.commands[0], "a window scale 1 to 8 and a speed 0 to 999 knots");
     } catch (const Refused&) {
     }
+    close(script);
     return 0;
 }

@@ -1,10 +1,12 @@
 // The loader that carries quorin.gau into the Linux test programs, checked on the real module: a
-// loaded copy is the file itself once its relocations and import bindings are undone, each section
-// gets the access its characteristics give, it loads where it is told to, and each way an image
+// loaded copy differs from the file only in each word the file's relocation table names, moved by
+// the load offset, and in its bound imports; each section gets the access its characteristics give, it loads where it is told to, and each way an image
 // can be altered beyond what the loader handles is refused with its reason.
 // Reads: the module file QUORIN_GAU_PATH. Writes: altered copies in memory, loaded and refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -58,12 +60,34 @@ std::string SectionName(const IMAGE_SECTION_HEADER& section) {
     return std::string(name, strnlen(name, sizeof section.Name));
 }
 
-// The image bytes as the file holds them: relocated back by -delta, and each import address table
-// entry put back to the lookup table's entry it was bound from.
-std::vector<uint8_t> UnboundCopy(const uint8_t* image, uint32_t delta) {
+// The image address of each 32-bit word the file's relocation table names (its HIGHLOW entries),
+// read from the file here rather than through the loader's own reading of the table, so that a
+// mistake there cannot cancel itself out.
+std::vector<uint32_t> RelocatedWords(const std::vector<uint8_t>& file) {
+    const IMAGE_DATA_DIRECTORY table = NtHeaders(file.data()).OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+    std::vector<uint32_t> words;
+    for (uint32_t offset = 0; offset < table.Size;) {
+        IMAGE_BASE_RELOCATION block;
+        std::memcpy(&block, file.data() + FileOffset(file, table.VirtualAddress + offset), sizeof block);
+        if (block.SizeOfBlock < sizeof block || block.SizeOfBlock % 2 != 0 || block.SizeOfBlock > table.Size - offset) {
+            ADD_FAILURE() << "a relocation block of " << block.SizeOfBlock << " bytes at " << offset;
+            return {};
+        }
+        for (uint32_t at = sizeof block; at < block.SizeOfBlock; at += sizeof(uint16_t)) {
+            uint16_t entry;
+            std::memcpy(&entry, file.data() + FileOffset(file, table.VirtualAddress + offset + at), sizeof entry);
+            if (entry >> 12 == IMAGE_REL_BASED_HIGHLOW) words.push_back(block.VirtualAddress + (entry & 0xFFF));
+            else if (entry >> 12 != IMAGE_REL_BASED_ABSOLUTE) ADD_FAILURE() << "relocation entry " << std::hex << entry;
+        }
+        offset += block.SizeOfBlock;
+    }
+    return words;
+}
+
+// The loaded image's bytes with each import address table entry put back to the lookup table's
+// entry it was bound from.
+std::vector<uint8_t> UnboundCopy(const uint8_t* image) {
     std::vector<uint8_t> copy(image, image + NtHeaders(image).OptionalHeader.SizeOfImage);
-    Refusal refusal;
-    EXPECT_TRUE(RelocateImage(copy.data(), 0u - delta, refusal)) << refusal.text;
     const uint32_t imports = NtHeaders(image).OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
     for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(copy.data() + imports); d->FirstThunk != 0; ++d) {
         auto* bound = reinterpret_cast<uint32_t*>(copy.data() + d->FirstThunk);
@@ -73,9 +97,24 @@ std::vector<uint8_t> UnboundCopy(const uint8_t* image, uint32_t delta) {
     return copy;
 }
 
-TEST(PeLoader, ALoadedCopyIsTheFileOnceItsRelocationsAndBindingsAreUndone) {
+std::string Hex(uint32_t number) {
+    char text[12];
+    std::snprintf(text, sizeof text, "0x%x", number);
+    return text;
+}
+
+// Where two runs of bytes first differ, for the message of a failed comparison.
+std::string FirstDifference(const uint8_t* loaded, const uint8_t* file, uint32_t size) {
+    for (uint32_t at = 0; at < size; ++at)
+        if (loaded[at] != file[at]) return "first at +" + Hex(at) + ": loaded " + Hex(loaded[at]) + ", file " + Hex(file[at]);
+    return "none";
+}
+
+TEST(PeLoader, ALoadedCopyDiffersFromTheFileOnlyInItsRelocatedWordsAndBindings) {
     const std::vector<uint8_t> file = ModuleFile();
     ASSERT_FALSE(file.empty()) << QUORIN_GAU_PATH;
+    const std::vector<uint32_t> relocated = RelocatedWords(file);
+    ASSERT_GT(relocated.size(), 100u) << "the module's code and records name their addresses";
     const Placement before = SetPlacement(Placement::AwayFromPreferredBase);
     HMODULE module = LoadLibraryFromMemory(file, "copy");
     SetPlacement(before);
@@ -85,16 +124,34 @@ TEST(PeLoader, ALoadedCopyIsTheFileOnceItsRelocationsAndBindingsAreUndone) {
     const uint32_t delta = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(image)) - preferred;
     EXPECT_NE(delta, 0u) << "loaded away from the preferred base, so the relocations were applied";
 
-    const std::vector<uint8_t> copy = UnboundCopy(image, delta);
+    // Each relocated word moved by exactly delta; put back, it leaves the file's bytes to compare.
+    std::vector<uint8_t> copy = UnboundCopy(image);
+    std::string wrong;
+    size_t wrongCount = 0;
+    for (const uint32_t rva : relocated) {
+        ASSERT_LE(rva, copy.size() - sizeof(uint32_t)) << "a relocation outside the image";
+        uint32_t loaded, original;
+        std::memcpy(&loaded, copy.data() + rva, sizeof loaded);
+        std::memcpy(&original, file.data() + FileOffset(file, rva), sizeof original);
+        if (loaded - original != delta && ++wrongCount <= 5)
+            wrong += "\n  at " + Hex(rva) + ": file " + Hex(original) + ", loaded " + Hex(loaded);
+        std::memcpy(copy.data() + rva, &original, sizeof original);
+    }
+    EXPECT_EQ(wrongCount, 0u) << "relocated words that did not move by the load offset " << Hex(delta) << ", of "
+                              << relocated.size() << wrong;
+
     const uint32_t headerSize = NtHeaders(file.data()).OptionalHeader.SizeOfHeaders;
-    EXPECT_EQ(std::memcmp(copy.data(), file.data(), headerSize), 0) << "headers";
+    EXPECT_EQ(std::memcmp(copy.data(), file.data(), headerSize), 0)
+        << "headers: " << FirstDifference(copy.data(), file.data(), headerSize);
     const IMAGE_SECTION_HEADER* sections = SectionHeaders(file.data());
     for (int i = 0; i < NtHeaders(file.data()).FileHeader.NumberOfSections; ++i) {
         const IMAGE_SECTION_HEADER& section = sections[i];
         const std::string name = SectionName(section);
         const uint32_t raw = std::min(section.SizeOfRawData, section.VirtualSize);
-        EXPECT_EQ(std::memcmp(copy.data() + section.VirtualAddress, file.data() + section.PointerToRawData, raw), 0)
-            << "section " << name;
+        const uint8_t* loaded = copy.data() + section.VirtualAddress;
+        const uint8_t* original = file.data() + section.PointerToRawData;
+        EXPECT_EQ(std::memcmp(loaded, original, raw), 0)
+            << "section " << name << ", beyond its relocated words: " << FirstDifference(loaded, original, raw);
         for (uint32_t at = raw; at < section.VirtualSize; ++at)
             ASSERT_EQ(copy[section.VirtualAddress + at], 0) << "section " << name << " past its raw data, at " << at;
     }

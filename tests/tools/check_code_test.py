@@ -2,9 +2,9 @@
 # Table test of the checks of the module's code, tools/check_instructions.sh and
 # tools/check_exact_scopes.sh. Reads the hand-written cases below and assembles them with
 # i686-w64-mingw32-as (32-bit, AT&T syntax), each under its own routine label, into objects of a
-# scratch folder; runs the checks on them, and with --module and --later-program on the built
-# files too. Prints each case whose outcome differs, with expected and actual; exits 1 if any.
-# Usage: tests/tools/check_code_test.py [--module quorin-symbols.gau] [--later-program quorin_tests.exe]
+# scratch folder; runs the checks on them (the built files are checked by ctest's module_* tests).
+# Prints each case whose outcome differs, with expected and actual; exits 1 if any.
+# Usage: tests/tools/check_code_test.py
 import argparse
 import concurrent.futures
 import os
@@ -331,26 +331,8 @@ def scope_case(folder, name, source, pairs, expected):
     return [f"expected to fail with no scope to check; got {got}"]
 
 
-def built_files(module, later_program):
-    failures = []
-    if module:
-        for check, tool in ((CHECK_INSTRUCTIONS, "check_instructions"), (CHECK_EXACT_SCOPES, "check_exact_scopes")):
-            status, lines = run(check, module)
-            if status != 0:
-                failures.append((f"{tool} on {module}", f"expected to pass; got status {status}: {' | '.join(lines[-5:])}"))
-    if later_program:
-        status, lines = run(CHECK_INSTRUCTIONS, later_program)
-        if status == 0 or not lines or "instructions are beyond the 486DX" not in lines[-1]:
-            failures.append((f"check_instructions on {later_program}",
-                             f"expected to fail; got status {status}: {lines[-1] if lines else ''}"))
-    return failures
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--module", help="the module linked with its symbols: both checks must pass")
-    parser.add_argument("--later-program", help="a program built for later processors: the instruction check must fail")
-    arguments = parser.parse_args()
+    argparse.ArgumentParser().parse_args()
     with tempfile.TemporaryDirectory(prefix="check_code_test.") as folder, \
             concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         instructions = pool.submit(instruction_cases, folder)
@@ -358,10 +340,9 @@ def main():
                   for name, source, pairs, expected in SCOPES}
         total, failures = instructions.result()
         failures += [(case, problem) for case, job in scopes.items() for problem in job.result()]
-    failures += built_files(arguments.module, arguments.later_program)
     for case, problem in failures:
         print(f"FAIL {case}\n     {problem}")
-    total += len(scopes) + bool(arguments.module) * 2 + bool(arguments.later_program)
+    total += len(scopes)
     print(f"check_code_test: {total - len(failures)} of {total} cases as expected")
     sys.exit(1 if failures else 0)
 
