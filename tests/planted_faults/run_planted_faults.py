@@ -4,7 +4,7 @@ scratch copy of the sources (or in a copy of a built artefact), builds what its 
 runs that check, which must fail and say what the row expects. Each check is first run without
 the fault, where it must pass, so that a row is not caught by a check that fails anyway.
 
-Rows that build share a scratch tree with the other rows of their build (cross, i386, native):
+Rows that build share a scratch tree with the other rows of their build (cross, i386, native, sanitize):
 the tree is configured and built once, and each fault is planted, built, checked and taken out
 again in turn, so a row costs the few files its fault touches. The builds' groups run side by side.
 
@@ -34,6 +34,7 @@ CONFIGURE = {
     "cross": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/mingw-i686.cmake"],
     "i386": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/linux-i386.cmake", "-DQUORIN_GAU={gau}"],
     "native": [],
+    "sanitize": ["-DQUORIN_SANITIZE=ON"],
 }
 
 
