@@ -65,6 +65,8 @@ def check_same(machine, channel, output_path, qemu_path):
 
     failures = [f"line {number + 1}: {machine} '{seen}', qemu-i386 '{expected}'"
                 for number, (seen, expected) in enumerate(zip(guest, qemu)) if seen != expected]
+    failures += [f"line {number + 1}: {machine} '{seen}', none from qemu-i386"
+                 for number, seen in enumerate(guest[len(qemu):-1], len(qemu))]
     if len(guest) != len(qemu) + 1:  # the bare program's closing line is its own
         failures.append(f"{len(guest)} lines from {machine}, {len(qemu)} (and the closing line) from qemu-i386")
 
