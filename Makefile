@@ -23,7 +23,7 @@ $(NATIVE)/Makefile: | setup
 	cmake -S . -B $(NATIVE)
 
 $(I386)/Makefile: | setup
-	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake"
+	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake" -DQUORIN_CROSS_BUILD="$(abspath $(BUILD))"
 
 $(SANITIZE)/Makefile: | setup
 	cmake -S . -B $(SANITIZE) -DQUORIN_SANITIZE=ON
@@ -37,6 +37,7 @@ native: $(NATIVE)/Makefile
 # The module's sources with its own x87 code generation, as a 32-bit Linux test program: it runs
 # everywhere, through qemu-user where the kernel refuses 32-bit programs.
 i386: $(I386)/Makefile
+	@grep -qxF 'QUORIN_CROSS_BUILD:PATH=$(abspath $(BUILD))' $(I386)/CMakeCache.txt || cmake -S . -B $(I386) -DQUORIN_CROSS_BUILD="$(abspath $(BUILD))"
 	cmake --build $(I386) -j$(JOBS)
 
 # The native tests (and the fuzz corpora) with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -11,6 +11,7 @@
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
+#include "navigation/offset_angle.h"
 
 constinit ModuleVar BearingLatitudeVar = {AircraftLatitudeVar, {}, 0.0, {}};
 constinit ModuleVar BearingLongitudeVar = {AircraftLongitudeVar, {}, 0.0, {}};
@@ -39,8 +40,9 @@ int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& o
         if (apart > HalfTurnArcMinutes || apart < -HalfTurnArcMinutes) east = -east;
     }
 
-    // Radians from east, counter-clockwise; then degrees from north, clockwise, less the heading.
-    const double angle = ArcTangent2(static_cast<double>(offset.north), static_cast<double>(east));
+    // Radians from east, counter-clockwise (a diagonal's from its constant, the rest from fpatan);
+    // then degrees from north, clockwise, less the heading.
+    const double angle = OffsetAngle<ArcTangent2>(offset.north, east);
     const double bearing = Double(NorthFromEast - angle * DegreesPerRadian - heading);
 
     // Whole degrees toward zero, kept to 16 bits (wrapping, for host headings far out of range),

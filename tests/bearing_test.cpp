@@ -1,16 +1,20 @@
 // Tests of the bearing needle: the relative bearings BearingCallback returns for aircraft positions
-// and headings around a waypoint, its three variable fetches, the hidden bit and wild host values.
+// and headings around a waypoint, its three variable fetches, the hidden bit and wild host values;
+// the diagonals' angles, which no arc tangent computes.
 // Reads and writes: BearingSprite's flags, the three bearing variable records, WaypointIndex and
 // PowerSwitch, all put back after each test; host calls go to a recording fake.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "face/face.h"
+#include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
+#include "navigation/offset_angle.h"
 #include "tests/navigation_positions.h"
 #include "tests/selection_state.h"
 
@@ -66,6 +70,21 @@ TEST_F(BearingCallbackTest, BearingsAroundTheWaypointAtTheOrigin) {
                   c.bearing)
             << c.name;
     }
+}
+
+// The four exact diagonals: the aircraft half an arc-minute each way from the waypoint at 0, 0,
+// where both cosines round to 1 and the two parts of the offset are equally long (the first
+// points of the emulated machines' sweep, tests/pentium/gauge_driver.cpp).
+TEST_F(BearingCallbackTest, TheFourExactDiagonals) {
+    const double East = HostLongitude(0.5 / 60), West = HostLongitude(360 - 0.5 / 60);
+    const BearingCase cases[] = {
+        {"north-west", -HostLatitudeMinutes(0.5), East, 0, 316},
+        {"south-west", HostLatitudeMinutes(0.5), East, 0, 224},
+        {"north-east", -HostLatitudeMinutes(0.5), West, 0, 45},
+        {"south-east", HostLatitudeMinutes(0.5), West, 0, 135},
+    };
+    for (const BearingCase& c : cases)
+        EXPECT_EQ(Bearing(c.aircraftLatitude, c.aircraftLongitude, c.heading), c.bearing) << c.name;
 }
 
 TEST_F(BearingCallbackTest, FetchesItsOwnThreeVariablesInOrder) {
@@ -170,6 +189,53 @@ TEST(RelativeBearing, WaypointsAwayFromTheOrigin) {
             HostLongitude(c.aircraftLongitude));
         EXPECT_EQ(RelativeBearing(longitude, offset, 0), c.bearing) << c.name;
     }
+}
+
+uint64_t Bits(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// An arc tangent that must not be asked: its answer is no angle at all.
+double UnaskedArcTangent(double, double) { return std::numeric_limits<double>::quiet_NaN(); }
+
+// Bochs 2.7's fpatan where |y| = |x|: pi/4 with the sign of y, also where x < 0.
+double Bochs27ArcTangent(double y, double x) {
+    return std::fabs(y) == std::fabs(x) ? std::copysign(std::atan2(1.0, 1.0), y) : std::atan2(y, x);
+}
+
+// Where the offset's north and east parts are equal in size, the angle is the constant's, whatever
+// the arc tangent would say: the bits of pi/4 or 3pi/4 rounded to double, which the module's own
+// arc tangent and the IEEE reference give there too.
+TEST(OffsetAngle, TheDiagonalsTakeTheConstantAnglesNotTheArcTangent) {
+    const struct {
+        const char* name;
+        int north, east;  // signs
+        uint64_t bits;
+    } diagonals[] = {
+        {"north-east", 1, 1, 0x3FE921FB54442D18},
+        {"north-west", 1, -1, 0x4002D97C7F3321D2},
+        {"south-west", -1, -1, 0xC002D97C7F3321D2},
+        {"south-east", -1, 1, 0xBFE921FB54442D18},
+    };
+    for (const auto& d : diagonals) {
+        for (float size : {0.5f, 1.0f, 3.0e-6f, 10800.0f, 1.0e-40f, std::numeric_limits<float>::max()}) {
+            const float north = static_cast<float>(d.north) * size, east = static_cast<float>(d.east) * size;
+            EXPECT_EQ(Bits(OffsetAngle<UnaskedArcTangent>(north, east)), d.bits) << d.name << ", size " << size;
+            EXPECT_EQ(Bits(OffsetAngle<Bochs27ArcTangent>(north, east)), d.bits) << d.name << ", size " << size;
+            EXPECT_EQ(Bits(OffsetAngle<ArcTangent2>(north, east)), d.bits) << d.name << ", size " << size;
+            EXPECT_EQ(Bits(ArcTangent2(north, east)), d.bits) << d.name << ", size " << size << ": the x87's own";
+            EXPECT_EQ(Bits(std::atan2(static_cast<double>(north), static_cast<double>(east))), d.bits)
+                << d.name << ", size " << size << ": the IEEE reference";
+        }
+    }
+    // Off the diagonals, and at no offset at all, the arc tangent answers.
+    const struct {
+        float north, east;
+    } others[] = {{0.5f, 0.50000006f}, {-1, 2}, {0, 0}, {-0.0f, -0.0f}, {0, -1}, {1, 0}};
+    for (const auto& o : others)
+        EXPECT_TRUE(std::isnan(OffsetAngle<UnaskedArcTangent>(o.north, o.east))) << o.north << ", " << o.east;
 }
 
 }  // namespace

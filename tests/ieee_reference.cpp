@@ -47,15 +47,14 @@ std::string ReferenceDistanceText(float distance) {
     return std::string(text).substr(0, 8);
 }
 
-int16_t ReferenceBearing(int32_t waypointLongitude, const ReferenceOffset& offset, double heading,
-                         double (*arcTangent2)(double y, double x)) {
+int16_t ReferenceBearing(int32_t waypointLongitude, const ReferenceOffset& offset, double heading) {
     float east = offset.east;
     if (waypointLongitude < 0) {
         const int64_t apart = TruncateToInt32(double{offset.waypointLongitude} - offset.aircraftLongitude);
         if (std::llabs(apart) > 10800) east = -east;
     }
     const double y = offset.north, x = east;
-    const double angle = arcTangent2 != nullptr ? arcTangent2(y, x) : std::atan2(y, x);
+    const double angle = std::atan2(y, x);
     const double bearing = 90.0 - angle * 57.2957795130823 - heading;
     int16_t degrees = static_cast<int16_t>(TruncateToInt32(bearing));
     if (degrees < 0) degrees = static_cast<int16_t>(degrees + 360);

@@ -17,7 +17,5 @@ ReferenceOffset ReferenceWaypointOffset(int32_t waypointLatitude, int32_t waypoi
 float ReferenceDistance(const ReferenceOffset& offset);
 // "%5d NM", or below 9.95 one decimal with a tie rounding up, cut to the readout's 8 characters.
 std::string ReferenceDistanceText(float distance);
-// The relative bearing in whole degrees, from -360 up to 359 for headings in range; the arc
-// tangent may be another's (an emulator's known error), std::atan2 unless given.
-int16_t ReferenceBearing(int32_t waypointLongitude, const ReferenceOffset& offset, double heading,
-                         double (*arcTangent2)(double y, double x) = nullptr);
+// The relative bearing in whole degrees, from -360 up to 359 for headings in range.
+int16_t ReferenceBearing(int32_t waypointLongitude, const ReferenceOffset& offset, double heading);

@@ -27,6 +27,6 @@ struct NavigationReadout {
 // The module's readouts for a point: the host's refresh of DistanceText and BearingSprite.
 using ReadNavigation = std::function<NavigationReadout(const SweepPoint&)>;
 
-// Reads every point under each of the twelve precision and rounding settings and checks the
+// Reads every point under each precision and rounding setting of X87Settings and checks the
 // readouts against the reference, and that the caller's control word comes back unchanged.
 void ExpectIeeeResultsUnderEveryControlWord(const ReadNavigation& read);

@@ -43,7 +43,7 @@ inline constexpr X87Setting UnmaskedX87Settings[] = {
     {0x0240, "53-bit, to nearest, every exception unmasked"}, {0x0C40, "24-bit, toward zero, every exception unmasked"},
 };
 
-// The twelve and the two.
+// Both lists, the masked words first.
 inline std::vector<X87Setting> EveryX87Setting() {
     std::vector<X87Setting> settings(std::begin(X87Settings), std::end(X87Settings));
     settings.insert(settings.end(), std::begin(UnmaskedX87Settings), std::end(UnmaskedX87Settings));

@@ -34,5 +34,5 @@ extern "C" void PentiumMain() {
         return;
     }
     RunGaugeDriver(program_end + sizeof(GaugeFileMark), mark->size, ImageMemory, ImageRoom);
-    PortPrint("pentium: the run is over\n");
+    PortPrint("bare program: the run is over\n");
 }

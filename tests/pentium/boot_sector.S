@@ -65,11 +65,16 @@ _start:
     mov %eax, %cr0
     ljmp $0x08, $protected
 
-fail:
-    mov $0x21, %al          // '!': the disk could not be read; say so where the output goes
+fail:                       // say so where the output goes, marked as the program marks its lines
+    cld
+    mov $failed, %si
+5:  lodsb
+    test %al, %al
+    jz 6f
     out %al, $0xE9
-    hlt
-    jmp fail
+    jmp 5b
+6:  hlt
+    jmp 6b
 
     .code32
 protected:
@@ -84,6 +89,7 @@ protected:
 
 entry: .long 0x10000
 drive: .byte 0
+failed: .asciz "\x1eboot: the disk could not be read\n"
 
     .p2align 3
 gdt:

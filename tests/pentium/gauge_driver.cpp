@@ -238,24 +238,27 @@ void Place(const SweepInput& point) {
     TheHost.aircraft[2] = point.heading;
 }
 
-// The fourteen control words a host may leave set: every precision and rounding mode, and two
-// that unmask every exception (a pending one faults on this processor).
+// The control words a host may leave set: every precision and rounding mode with every exception
+// masked, and those that unmask every exception (a pending one faults on this processor).
+constexpr int CallerWordCount = static_cast<int>(std::size(X87Settings) + std::size(UnmaskedX87Settings));
 struct CallerWords {
-    X87Setting words[14];
+    X87Setting words[CallerWordCount];
     CallerWords() {
-        for (int i = 0; i < 12; ++i) words[i] = X87Settings[i];
-        words[12] = UnmaskedX87Settings[0];
-        words[13] = UnmaskedX87Settings[1];
+        int next = 0;
+        for (const X87Setting& setting : X87Settings) words[next++] = setting;
+        for (const X87Setting& setting : UnmaskedX87Settings) words[next++] = setting;
     }
 };
 
-// Clicks and refreshes at random, each under one of the fourteen words.
+// Clicks and refreshes at random, each under one of the caller's words.
 void Clicks(int count) {
     Random random{DefaultSeed};
     const CallerWords caller;
     const X87Setting* const words = caller.words;
+    wsprintfA(Line, "clicks: %d, each under one of %d control words", count, CallerWordCount);
+    EmitLine(Line);
     for (int i = 0; i < count; ++i) {
-        const uint16_t word = words[random.Below(14)].word;
+        const uint16_t word = words[random.Below(CallerWordCount)].word;
         if (random.Below(3) == 0) {
             Place(SweepPointNear(random, static_cast<int32_t>(Text(1).sourceVariables[0].value)));
             char tag[40];
@@ -279,12 +282,14 @@ constexpr SweepInput Diagonals[] = {
     {0, OriginRow, HalfMinuteNorth, HostLongitudeTurn - HalfMinuteEast, 0.0},
 };
 
-// Seeded aircraft around random rows, after the four diagonals, each point read under the
-// fourteen words: the same text and needle under all of them.
+// Seeded aircraft around random rows, after the four diagonals, each point read under every one
+// of the caller's words: the same text and needle under all of them.
 void Sweep(int count) {
     Random random{DefaultSeed + 1};
     const CallerWords caller;
     TextElementRecord& distance = Text(2);
+    wsprintfA(Line, "sweep: %d points, each under %d control words", count, CallerWordCount);
+    EmitLine(Line);
     for (int i = 0; i < count; ++i) {
         SweepInput point = i < static_cast<int>(std::size(Diagonals))
                                ? Diagonals[i]

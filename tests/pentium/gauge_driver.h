@@ -3,7 +3,7 @@
 // (tests/pentium/linux_main.cpp), so that the two print the same lines: the DLL loaded by the
 // loader's own half (tests/loader/pe_image.h), then the panel session, random clicks and
 // refreshes under every x87 control word a host may leave set, and a seeded sweep of aircraft
-// positions under the twelve precision and rounding words. Every input is a whole number turned
+// positions, each read under every one of those words. Every input is a whole number turned
 // into a double, so that both programs feed the gauge the same bits whatever their own FPU does.
 // Reads: the DLL's file. Writes: the memory it is handed for the image; lines through EmitLine.
 #pragma once

@@ -5,10 +5,16 @@ namespace {
 
 void Out(uint16_t port, uint8_t byte) { asm volatile("outb %0, %1" : : "a"(byte), "Nd"(port)); }
 
+bool AtLineStart = true;
+
 }  // namespace
 
 void PortPrint(const char* text) {
-    while (*text != '\0') Out(0xE9, static_cast<uint8_t>(*text++));
+    for (; *text != '\0'; ++text) {
+        if (AtLineStart) Out(0xE9, static_cast<uint8_t>(GuestLineMark));
+        Out(0xE9, static_cast<uint8_t>(*text));
+        AtLineStart = *text == '\n';
+    }
 }
 
 extern "C" [[noreturn]] void EndRun() {

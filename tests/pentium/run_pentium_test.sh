@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Boots the gauge on an emulated Pentium (Bochs 2.7, a P54C: cmov, fcomi, MMX and SSE raise the
-# invalid-opcode fault, and an unmasked x87 exception its fault) without an operating system:
-# the boot sector, the bare program and the DLL on a floppy image. Without an option the run must
-# end normally and its lines equal those of the same driver as a Linux program under qemu-i386,
-# which has checked every sweep readout against the IEEE reference; with --expect-invalid-opcode
-# (a DLL built for SSE2) it must stop at an invalid opcode inside the DLL, named by its routine.
+# Boots the gauge on an emulated processor of the simulator's era, without an operating system: the
+# boot sector, the bare program and the DLL on a floppy image. MACHINE is
+#   pentium: Bochs 2.7 set as a P54C (cmov, fcomi, MMX and SSE raise the invalid-opcode fault, and
+#            an unmasked x87 exception its fault);
+#   486:     qemu-system-i386's 486 (cmpxchg8b, cmov, fcomi, fucomi, fcmov and fxsave raise it).
+# Without an option the run must end normally and its lines equal those of the same driver as a
+# Linux program under qemu-i386, which has checked every sweep readout against the IEEE reference;
+# with --expect-invalid-opcode LATER (a DLL built for a later processor: pentiumpro or sse2) it must
+# stop at an invalid opcode inside the DLL, at an instruction of that processor, named by its routine.
 # Reads: the i386 build folder (boot_sector.bin, pentium_program.bin, pentium_driver) and the DLL.
 # Writes: a scratch folder, removed at the end; the verdict on stdout.
-# Usage: run_pentium_test.sh I386_BUILD_FOLDER GAUGE.gau [--expect-invalid-opcode]
+# Usage: run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau [--expect-invalid-opcode LATER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1 gauge=$2 mode=${3:-}
-command -v bochs >/dev/null || { echo "pentium: bochs is not installed (tools/setup.sh installs it)"; exit 1; }
-[ -f "$gauge" ] || { echo "pentium: no $gauge (the cross build makes it)"; exit 1; }
+machine=$1 build=$2 gauge=$3 mode=${4:-} later=${5:-}
+limit=300  # seconds; a run takes about 5 under Bochs and 2 under qemu
+[ -f "$gauge" ] || { echo "$machine: no $gauge (the cross build makes it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
 python3 "$here/make_image.py" "$build/boot_sector.bin" "$build/pentium_program.bin" "$gauge" "$work/floppy.img"
-cat >"$work/bochsrc" <<CONFIG
+started=$(date +%s%N)
+elapsed() { local tenths=$(( ($(date +%s%N) - started) / 100000000 )); echo "$((tenths / 10)).$((tenths % 10))"; }
+
+case $machine in
+pentium)
+    command -v bochs >/dev/null || { echo "pentium: bochs is not installed (tools/setup.sh installs it)"; exit 1; }
+    cat >"$work/bochsrc" <<CONFIG
 megs: 32
 romimage: file=/usr/share/bochs/BIOS-bochs-latest
 vgaromimage: file=/usr/share/vgabios/vgabios.bin
@@ -35,21 +43,47 @@ error: action=report
 info: action=ignore
 debug: action=ignore
 CONFIG
-echo c >"$work/continue"  # Debian's Bochs starts in its debugger: continue at once
-
-# Bochs exits 1 even after the guest's own shutdown, so the run is judged by the guest's lines.
-started=$(date +%s)
-status=0
-TERM=dumb timeout 300 bochs -q -f "$work/bochsrc" -rc "$work/continue" </dev/null >"$work/bochs.out" 2>"$work/bochs.err" ||
-    status=$?
-if [ "$status" = 124 ]; then
-    echo "pentium: Bochs did not finish within 300 s"; tail -5 "$work/bochs.out"; exit 1
-fi
-echo "pentium: Bochs ran for $(( $(date +%s) - started )) s"
+    echo c >"$work/continue"  # Debian's Bochs starts in its debugger: continue at once
+    # Bochs exits 1 even after the guest's own shutdown, so the run is judged by the guest's lines,
+    # which share Bochs's standard output with its own messages.
+    status=0
+    TERM=dumb timeout $limit bochs -q -f "$work/bochsrc" -rc "$work/continue" </dev/null >"$work/output" 2>"$work/bochs.err" ||
+        status=$?
+    if [ "$status" = 124 ]; then
+        echo "pentium: Bochs did not finish within $limit s; its last lines:"; tail -5 "$work/output"; exit 1
+    fi
+    channel=shared
+    echo "pentium: Bochs ran for $(elapsed) s"
+    ;;
+486)
+    command -v qemu-system-i386 >/dev/null ||
+        { echo "486: qemu-system-i386 is not installed (tools/setup.sh installs qemu-system-x86)"; exit 1; }
+    # The guest's port 0xE9 goes to a file of its own; its write to port 0x8900 ends qemu with
+    # status ('S' << 1) | 1 = 167.
+    status=0
+    timeout $limit qemu-system-i386 -M isapc -cpu 486 -accel tcg -m 32 -display none -no-reboot -nodefaults \
+        -drive file="$work/floppy.img",if=floppy,format=raw \
+        -chardev file,id=guest,path="$work/output" -device isa-debugcon,iobase=0xe9,chardev=guest \
+        -device isa-debug-exit,iobase=0x8900,iosize=1 </dev/null >"$work/qemu-system.out" 2>&1 || status=$?
+    if [ "$status" = 124 ]; then
+        echo "486: qemu-system-i386 did not finish within $limit s; the guest's last lines:"; tail -5 "$work/output"; exit 1
+    fi
+    if [ "$status" != 167 ]; then
+        echo "486: qemu-system-i386 ended with status $status, not the guest's own end (167):"
+        head -5 "$work/qemu-system.out"; tail -5 "$work/output"; exit 1
+    fi
+    channel=own
+    echo "486: qemu-system-i386 ran for $(elapsed) s"
+    ;;
+*)
+    echo "usage: run_pentium_test.sh pentium|486 I386_BUILD_FOLDER GAUGE.gau [--expect-invalid-opcode pentiumpro|sse2]"
+    exit 2
+    ;;
+esac
 
 if [ "$mode" = --expect-invalid-opcode ]; then
-    exec python3 "$here/check_runs.py" --invalid-opcode "$work/bochs.out" "$gauge"
+    exec python3 "$here/check_runs.py" --invalid-opcode "$machine" "$channel" "$work/output" "$gauge" "$later"
 fi
-"$here/../../tools/run-i386.sh" "$build/pentium_driver" "$gauge" "$work/allowances" >"$work/qemu.out" 2>"$work/qemu.err" || {
-    echo "pentium: the same driver under qemu-i386 failed:"; head -20 "$work/qemu.err"; exit 1; }
-python3 "$here/check_runs.py" --same "$work/bochs.out" "$work/qemu.out" "$work/allowances"
+"$here/../../tools/run-i386.sh" "$build/pentium_driver" "$gauge" >"$work/qemu.out" 2>"$work/qemu.err" || {
+    echo "$machine: the same driver under qemu-i386 failed:"; head -20 "$work/qemu.err"; exit 1; }
+python3 "$here/check_runs.py" --same "$machine" "$channel" "$work/output" "$work/qemu.out"
