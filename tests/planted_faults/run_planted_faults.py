@@ -32,7 +32,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 # How each build's scratch tree is configured; {src} is the scratch copy of the sources.
 CONFIGURE = {
     "cross": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/mingw-i686.cmake"],
-    "i386": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/linux-i386.cmake", "-DQUORIN_GAU={gau}"],
+    "i386": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/linux-i386.cmake", "-DQUORIN_CROSS_BUILD={cross}"],
     "native": [],
     "sanitize": ["-DQUORIN_SANITIZE=ON"],
 }
