@@ -61,17 +61,25 @@ answer() { if bash "$root/tools/setup.sh" --runs-i386-natively; then echo native
 truth=$(seen)
 if [ -z "$truth" ]; then echo "skipped: 32-bit programs do not run here"; exit 77; fi
 here=$(answer)
+echo "32-bit programs run $truth; tools/setup.sh --runs-i386-natively answers: $here"
+if [ "$here" != "$truth" ]; then
+    echo "FAILED: tools/setup.sh --runs-i386-natively answered $here where 32-bit programs run $truth" >&2
+    exit 1
+fi
 if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
-    echo "skipped: the mount namespace needs root and unshare"
+    echo "skipped: a mount namespace with binfmt_misc's files hidden needs root and unshare"
     exit 77
 fi
 export -f seen answer
 export work root
 hidden=$(unshare -m bash -c 'mount -t tmpfs none /proc/sys/fs/binfmt_misc && answer && seen')
-status=0
-echo "32-bit programs run $truth; tools/setup.sh answers: $here; with binfmt_misc's files hidden: ${hidden%%$'\n'*} (and they run ${hidden##*$'\n'})"
-[ "$here" = "$truth" ] || { echo "FAILED: tools/setup.sh --runs-i386-natively answered $here where 32-bit programs run $truth" >&2; status=1; }
-[ "${hidden##*$'\n'}" = "$truth" ] || { echo "FAILED: hiding binfmt_misc's files changed how 32-bit programs run: the check proves nothing" >&2; status=1; }
-[ "${hidden%%$'\n'*}" = "$truth" ] ||
-    { echo "FAILED: with binfmt_misc's files hidden (as in a container), tools/setup.sh --runs-i386-natively answered ${hidden%%$'\n'*} where 32-bit programs run $truth" >&2; status=1; }
-exit $status
+answered=${hidden%%$'\n'*} ran=${hidden##*$'\n'}
+echo "with binfmt_misc's files hidden, 32-bit programs run $ran; tools/setup.sh answers: $answered"
+if [ "$ran" != "$truth" ]; then
+    echo "FAILED: hiding binfmt_misc's files changed how 32-bit programs run: the check proves nothing" >&2
+    exit 1
+fi
+if [ "$answered" != "$truth" ]; then
+    echo "FAILED: with binfmt_misc's files hidden (as in a container), tools/setup.sh --runs-i386-natively answered $answered where 32-bit programs run $truth" >&2
+    exit 1
+fi
