@@ -15,8 +15,34 @@ set -euo pipefail
 
 # 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
 can_run_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
-# ... and by the kernel itself.
-runs_i386_natively() { [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && can_run_i386; }
+# ... and by the kernel itself: judged by what a 32-bit program is told, not by binfmt_misc's
+# files, which a container may not show while the host's registration still sends the program to
+# qemu-user. The probe (tools/i386_probe.c) is told "x86_64" by an x86-64 kernel and "i686" by
+# qemu-user; where it cannot be built, 32-bit programs are taken as emulated. i386_probe prints
+# its path: built once per machine in the cache folder (where that cannot be written, in one of
+# the user's in the temporary folder).
+i386_probe() {
+    local source cache key probe making
+    source="$(dirname "$0")/i386_probe.c"
+    key=$( { cat "$source"; echo "$i386_probe_build"; } | sha256sum | cut -c1-16)
+    cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
+    if ! { mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; }; then
+        cache="${TMPDIR:-/tmp}/quorin-cache-$(id -u)"
+        mkdir -p -m 700 "$cache" && [ -O "$cache" ] || return 1
+    fi
+    probe="$cache/i386-probe-$key"
+    if [ ! -x "$probe" ]; then
+        making="$probe.making.$$"
+        $i386_probe_build -o "$making" "$source" 2>/dev/null && mv -f "$making" "$probe" ||
+            { rm -f "$making"; echo "setup: cannot build $source (gcc -m32); 32-bit programs are taken as emulated" >&2; return 1; }
+    fi
+    echo "$probe"
+}
+i386_probe_build="gcc -m32 -static -nostdlib -ffreestanding -fno-pie -no-pie -fno-stack-protector -Os -x c"
+runs_i386_natively() {
+    local probe
+    can_run_i386 && probe=$(i386_probe) && [ "$("$probe" 2>/dev/null)" = x86_64 ]
+}
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
 packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest

@@ -16,6 +16,10 @@
 //   hang                  its text callback never returns
 //   fetch-forever         its text callback works for 30 seconds, fetching a variable (slot 40)
 //                         between stretches of its own work
+//   slow-refresh          its update routine refreshes its elements (slot 27) four times, its text
+//                         callback taking a second each time, then takes a second of its own:
+//                         five seconds in all, no routine more than a second by its own time;
+//                         its text then shows the update routine's time ("5012 ms")
 //   control-word          its text callback leaves the x87 control word at 0x0000 (24-bit
 //                         precision, every exception unmasked)
 //   stack-left            its text callback leaves a value on the x87 register stack
@@ -61,6 +65,9 @@ DWORD WINAPI FaultAlongside(void*) {
     WriteThroughNull();
     return 0;
 }
+
+// slow-refresh: the time each of its routines takes of its own (its waits count as its own time).
+constexpr DWORD SlowStretch = 1000;
 
 template <typename... Arguments>
 uint32_t CallSlot(long slot, Arguments... arguments) {
@@ -132,6 +139,7 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
             CallSlot(40, &heading);
         }
     }
+    if (Is("slow-refresh")) Sleep(SlowStretch);
     if (Is("control-word")) {
         const uint16_t everythingUnmasked = 0x0000;
         asm volatile("fldcw %0" : : "m"(everythingUnmasked));
@@ -162,7 +170,14 @@ uint32_t __stdcall Install(uint32_t argument) {
     CallSlot(32, map, &Gauge, &Background.imageRecord->width);
     return CallSlot(33, map, &Gauge);
 }
-uint32_t __stdcall Update() { return CallSlot(27, ElementList[0]); }
+uint32_t __stdcall Update() {
+    if (!Is("slow-refresh")) return CallSlot(27, ElementList[0]);
+    const DWORD start = GetTickCount();
+    for (int refresh = 0; refresh < 4; ++refresh) CallSlot(27, ElementList[0]);
+    Sleep(SlowStretch);  // its own time comes last, when the update routine has been running longest
+    wsprintfA(Text.textBuffer, "%lu ms", GetTickCount() - start);  // the readout shows how long it ran
+    return 1;
+}
 uint32_t __stdcall Kill() {
     CallSlot(34, MouseMap, &Gauge);
     return CallSlot(31, ElementList[0]);

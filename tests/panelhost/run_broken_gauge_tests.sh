@@ -124,6 +124,11 @@ case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge'
 hung_message="the callback of element 1 has not returned after 2 seconds, step 1, refresh"
 fault_case routine-never-returns 7 "$hung_message" "$hung_message" hang broken.gau --watchdog 2 refresh
 fault_case routine-fetching-forever 7 "$hung_message" "$hung_message" fetch-forever broken.gau --watchdog 2 refresh
+# The watchdog counts a routine's own time only: an update routine whose refresh runs past it,
+# most of that inside a host service (slot 27, which calls the text callback), is not ended,
+# though its own time comes last, after the watchdog's three seconds. Its text shows how long the
+# update routine ran: four seconds or more.
+case_ refresh-longer-than-the-watchdog 0 '"([4-9]|[1-9][0-9])[0-9]{3} ms"' slow-refresh broken.gau --watchdog 3 refresh
 case_ control-word-changed 4 "the callback of element 1, step 1, refresh: the x87 control word was 0x[0-9A-F]{4} when it was called and 0x0000 when it returned" \
     control-word broken.gau refresh
 case_ register-stack-left 4 "the callback of element 1, step 1, refresh: the x87 register stack held 0 values when it was called and 1 when it returned" \
