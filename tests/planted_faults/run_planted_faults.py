@@ -11,7 +11,8 @@ again in turn, so a row costs the few files its fault touches. The builds' group
 Reads: faults.toml beside this file, the working tree's files (tracked and not ignored), the
 cross build folder's quorin.gau. Writes: WORK (default BUILD/planted-faults): the scratch trees,
 their builds and a log a row; a line a row on stdout and a closing count. Exit status 1 when a
-row is not caught, or its check fails without the fault.
+row is not caught, or its check fails without the fault; a row whose check exits 77 without the
+fault (it cannot run on this machine) is skipped and counted as such.
 Usage: run_planted_faults.py --build CROSS_BUILD_FOLDER [--work WORK] [--only REGEX] [--jobs N]"""
 import argparse
 import concurrent.futures
@@ -30,6 +31,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 # How each build's scratch tree is configured; {src} is the scratch copy of the sources.
+COMMAND_SECONDS = 900  # a build or a check that takes longer has hung
+TIMED_OUT = 124
+SKIPPED = 77  # a check's own word that it cannot run here (as CTest's SKIP_RETURN_CODE)
+
 CONFIGURE = {
     "cross": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/mingw-i686.cmake"],
     "i386": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/linux-i386.cmake", "-DQUORIN_CROSS_BUILD={cross}"],
@@ -83,8 +88,13 @@ class Group:
         with open(log, "a") as out:
             out.write(f"$ {command if shell else shlex.join(command)}\n")
             out.flush()
-            return subprocess.run(command, shell=shell, cwd=self.src, stdout=out, stderr=subprocess.STDOUT,
-                                  executable="/bin/bash" if shell else None).returncode
+            try:
+                return subprocess.run(command, shell=shell, cwd=self.src, stdout=out, stderr=subprocess.STDOUT,
+                                      executable="/bin/bash" if shell else None, timeout=COMMAND_SECONDS,
+                                      start_new_session=True).returncode
+            except subprocess.TimeoutExpired:
+                out.write(f"planted faults: did not end within {COMMAND_SECONDS} s\n")
+                return TIMED_OUT
 
     def prepare(self):
         """The scratch tree, configured. Returns a problem or None."""
@@ -146,6 +156,9 @@ class Group:
             open(log, "w").close()
             # Built again first: the fault of the row before was taken out of the sources only.
             status = self.build_targets([row], log) or self.check(row, log)[0]
+            if status == SKIPPED:
+                yield row, None, f"skipped: {row['name']}: {row['test']} cannot run on this machine (see {log})"
+                continue
             if status != 0:
                 yield row, False, f"BROKEN ROW: {row['name']}: {row['test']} fails without the fault (see {log})"
                 continue
@@ -202,14 +215,14 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(len(groups) or 1) as pool:
         list(pool.map(run_group, [Group(kind, members, options) for kind, members in groups.items()]))
-    caught = sum(verdicts)
-    missed = len(rows) - caught
+    caught, missed, skipped = verdicts.count(True), verdicts.count(False), verdicts.count(None)
     seconds = time.monotonic() - started
+    also = f", {skipped} skipped where their check cannot run" if skipped else ""
     if missed:
-        print(f"planted faults: {missed} of {len(rows)} rows not caught, in {seconds:.0f} s")
+        print(f"planted faults: {missed} of {len(rows)} rows not caught{also}, in {seconds:.0f} s")
     else:
-        print(f"planted faults: all {len(rows)} caught by their tests, in {seconds:.0f} s")
-    print(f"planted-faults: {caught} passed, {missed} failed")
+        print(f"planted faults: {caught} of {len(rows)} caught by their tests{also}, in {seconds:.0f} s")
+    print(f"planted-faults: {caught} passed, {missed} failed" + (f", {skipped} skipped" if skipped else ""))
     sys.exit(1 if missed else 0)
 
 
