@@ -36,10 +36,25 @@ void EndChange() { InterlockedIncrement(&Generation); }
 
 void Copy(char (&to)[NameSize], const char* from) { lstrcpynA(to, from, NameSize); }
 
+// The gauge's file as LoadLibraryA was given it, for telling the gauge's code from the host's.
+char GaugePath[MAX_PATH] = "";
+
+// Whether the code at address belongs to the gauge's library; never touches the heap.
+bool InGaugeImage(const void* address) {
+    HMODULE module = nullptr;
+    char name[MAX_PATH];
+    if (GaugePath[0] == '\0' ||
+        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const char*>(address), &module))
+        return false;
+    const DWORD length = GetModuleFileNameA(module, name, sizeof name);
+    return length > 0 && length < sizeof name && lstrcmpiA(name, GaugePath) == 0;
+}
+
 // The innermost call's name, for the filter; never reads outside the frames.
 const char* RoutineInProgress() {
     const LONG depth = Depth;
-    return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the panel host itself, outside any gauge routine";
+    return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the gauge's own code, outside any routine the host called";
 }
 
 const char* ExceptionName(DWORD code) {
@@ -99,13 +114,17 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
         wsprintfA(message, "text buffer overrun in %s, %s: %s", RoutineInProgress(), Step, detail);
         return ResumeToEnd(pointers, ContractBroken, message);
     }
+    // No gauge routine runs and the faulting code is not the gauge's: the host's own fault.
+    const bool hostsOwn = Depth == 0 && !InGaugeImage(record.ExceptionAddress);
     wsprintfA(message, "%s at address 0x%08lX in %s, %s", ExceptionName(record.ExceptionCode),
-              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)), RoutineInProgress(), Step);
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)),
+              hostsOwn ? "the panel host itself, while no gauge routine ran" : RoutineInProgress(), Step);
     if (hasAddress) {
         const char* access = record.ExceptionInformation[0] == 0 ? "reading" : record.ExceptionInformation[0] == 1 ? "writing" : "executing";
         wsprintfA(message + lstrlenA(message), " (%s 0x%08lX)", access, static_cast<unsigned long>(touched));
     }
-    return ResumeToEnd(pointers, GaugeFault, message);
+    if (hostsOwn) lstrcatA(message, "; a fault of the host's own, not inside the gauge");
+    return ResumeToEnd(pointers, hostsOwn ? HostFault : GaugeFault, message);
 }
 
 // The innermost call and the step as one consistent copy; false while the main thread is
@@ -168,6 +187,8 @@ void GuardGaugeCalls(unsigned watchdogSeconds) {
     WatchdogMilliseconds = watchdogSeconds * 1000;
     if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
+
+void NoteGaugePath(const std::string& path) { lstrcpynA(GaugePath, path.c_str(), sizeof GaugePath); }
 
 void SetSessionStep(const std::string& step) {
     BeginChange();

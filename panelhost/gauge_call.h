@@ -16,6 +16,10 @@ enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService };
 // watchdogSeconds (0: never) of its own time, the services it calls not counted, ends the session.
 void GuardGaugeCalls(unsigned watchdogSeconds);
 
+// The gauge library's full path as it is loaded: a fault in its code while no gauge routine runs
+// is the gauge's (a thread of its own), any other the host's (HostFault).
+void NoteGaugePath(const std::string& path);
+
 // The step of the session the calls belong to, for the messages ("step 3, click power").
 void SetSessionStep(const std::string& step);
 

@@ -39,6 +39,7 @@ GaugeModule LoadGaugeModule(const std::string& givenPath) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(BadModule, "'" + path + "' is a folder, not a gauge file");
 
     GaugeModule module;
+    NoteGaugePath(path);
     // The system calls the library's entry routine as it loads it.
     module.library = CallGauge("the library's entry routine", GaugeCallKind::Routine,
                                [&] { return LoadLibraryA(path.c_str()); });

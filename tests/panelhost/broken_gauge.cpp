@@ -23,6 +23,8 @@
 //   write-beyond-page     ... 5000 past it, beyond the page
 //   swap-children         its text callback hands the background another child list
 //   detach-hangs          its library's entry routine never returns when the library is freed
+//   map-hidden            installs a mouse map in a page of its own, which its text callback
+//                         makes inaccessible (the host's hit test then faults at the next click)
 // Modes combine with '+' ("update-in-callback+detach-hangs").
 // Reads: BROKEN_GAUGE, BROKEN_SLOT. Writes: its own records, and whatever its mode says.
 #include <windows.h>
@@ -93,6 +95,17 @@ MouseRect MouseMap[4] = {
     {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
 };
 
+// The same map alone in its page, so that the page can be made inaccessible.
+struct alignas(4096) PageOfMap {
+    MouseRect records[4];
+};
+PageOfMap HiddenMap = {{
+    {MouseGroupOpen, 0, 0, 125, 109, -1, 0, 0, 0, nullptr, 0},
+    {MouseHotSpot, 0, 0, 125, 109, 5, 0, LeftClickEvent, 0, ClickRoutine, 0},
+    {MouseGroupClose, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+}};
+
 // A page of hot spots with no end record, outside the image.
 MouseRect* MapWithoutEnd() {
     auto* page = static_cast<MouseRect*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
@@ -137,6 +150,10 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
         asm volatile("fldcw %0" : : "m"(everythingUnmasked));
     }
     if (Is("stack-left")) asm volatile("fld1");
+    if (Is("map-hidden")) {
+        DWORD was;
+        VirtualProtect(&HiddenMap, sizeof HiddenMap, PAGE_NOACCESS, &was);
+    }
     return 0;
 }
 
@@ -158,7 +175,7 @@ uint32_t __stdcall Install(uint32_t argument) {
     CallSlot(25, ElementList[0], argument);
     if (Is("fault-in-install")) WriteThroughNull();
     if (Is("call-slot")) CallSlot(Slot, ElementList[0]);
-    MouseRect* map = Is("no-end-record") ? MapWithoutEnd() : MouseMap;
+    MouseRect* map = Is("no-end-record") ? MapWithoutEnd() : Is("map-hidden") ? HiddenMap.records : MouseMap;
     CallSlot(32, map, &Gauge, &Background.imageRecord->width);
     return CallSlot(33, map, &Gauge);
 }

@@ -120,6 +120,10 @@ case_ write-300-after-buffer 4 "was written as far as 300 bytes past its termina
 case_ overrun-of-300 4 "was written as far as 299 bytes past its terminator" overrun broken.gau refresh
 fault_case write-beyond-the-page 4 "text buffer overrun in the callback of element 1, step 1, refresh: the text buffer of element 1 \(8 characters and a terminator\) was written 5000 bytes past its terminator, in the inaccessible page" \
     "in the callback of element 1, step 1, refresh" write-beyond-page broken.gau refresh
+# A fault in the host's own code (its hit test, in a mouse map the gauge made inaccessible) while
+# no gauge routine runs is the host's, not the gauge's.
+fault_case host-fault 9 "access violation at address 0x[0-9A-F]{8} in the panel host itself, while no gauge routine ran, step 2, click 5,5 \(reading 0x[0-9A-F]{8}\); a fault of the host's own" \
+    "in the panel host itself, while no gauge routine ran, step 2, click 5,5" map-hidden broken.gau refresh click 5,5
 case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
 hung_message="the callback of element 1 has not returned after 2 seconds, step 1, refresh"
 fault_case routine-never-returns 7 "$hung_message" "$hung_message" hang broken.gau --watchdog 2 refresh
