@@ -6,7 +6,9 @@
 # JOBS at a time (the processors unless set), each within CASE_SECONDS (120, or 300 where Wine
 # is emulated) or failed as one that did not end.
 # Reads: the three programs. Writes: a temporary folder, kept and named when a case fails; a line
-# a case and a closing "N passed, N failed".
+# a case and a closing line: how many passed and failed, how many were judged by exit code and
+# message and how many by message only (emulated fault and hang cases), and which were skipped,
+# so that a run where Wine runs natively can be told from one where it is emulated.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -42,7 +44,7 @@ judge() {
         echo "FAILED: $name: did not end within $limit seconds (the session was killed)"
     elif { [ "$status" -eq "$exit" ] || { [ -n "${CRASH_ENDS:-}" ] && [ "$status" -ne 0 ]; }; } &&
         grep -Eq -- "$pattern" "$said"; then
-        echo "ok: $name (exit $status)"
+        if [ -n "${CRASH_ENDS:-}" ]; then echo "ok: $name (exit $status; judged by its message only)"; else echo "ok: $name (exit $status)"; fi
     else
         echo "FAILED: $name: exit $status (expected $exit), looked for /$pattern/ in:"
         sed 's/^/    /' "$said" | grep -v "qemu: uncaught target signal" | tail -n 8
@@ -152,13 +154,17 @@ DISPLAY='' WAYLAND_DISPLAY='' case_ window-without-display 8 "cannot open the pa
 case_ snapshot-into-no-folder 5 "cannot write the snapshot 'no/such/folder/x': opening '.*' for writing failed: .* \(HRESULT 0x[0-9A-F]{8}\)" none quorin.gau snapshot no/such/folder/x
 wait
 
-passed=0 failed=0
+passed=0 failed=0 by_message=() skipped=()
 for name in "${started[@]}"; do
     cat "$work/results/$name"
     if grep -q '^ok: ' "$work/results/$name"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if grep -q 'judged by its message only' "$work/results/$name"; then by_message+=("$name"); fi
 done
 for name in fault-with-direction-flag-set fault-in-two-threads; do
-    if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then echo "skipped: $name (runs where Wine runs natively)"; fi
+    if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then
+        echo "skipped: $name (runs where Wine runs natively)"
+        skipped+=("$name")
+    fi
 done
 if [ "$emulated" = 0 ] && [[ fault-in-two-threads =~ ${CASES:-.} ]] &&
     [ "$(grep -c "panelhost: error:" "$work/fault-in-two-threads.err")" -ne 1 ]; then
@@ -169,7 +175,13 @@ if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; 
     echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
 fi
 
-echo "$passed passed, $failed failed"
+# The closing line: what this run checked, and what emulation left unchecked.
+by_exit=$((passed - ${#by_message[@]}))
+if [ "$emulated" = 1 ]; then wine_is="Wine emulated through qemu-user"; else wine_is="Wine native"; fi
+summary="$passed passed, $failed failed ($wine_is): $by_exit judged by exit code and message, ${#by_message[@]} by message only"
+[ ${#by_message[@]} -eq 0 ] || summary+=" (${by_message[*]}: their exit codes unchecked)"
+if [ ${#skipped[@]} -eq 0 ]; then summary+=", none skipped"; else summary+=", ${#skipped[@]} skipped (${skipped[*]})"; fi
+echo "$summary"
 if [ "$failed" -ne 0 ]; then
     trap - EXIT
     "$root/tools/wine-run.sh" --stop
