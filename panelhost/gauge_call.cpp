@@ -30,6 +30,8 @@ char Step[NameSize] = "loading";
 // Odd while the main thread changes the frames or the step.
 volatile LONG Generation = 0;
 DWORD WatchdogMilliseconds = 0;
+// The thread that runs the session: the only writer of the frames and the step.
+DWORD SessionThread = 0;
 
 void BeginChange() { InterlockedIncrement(&Generation); }
 void EndChange() { InterlockedIncrement(&Generation); }
@@ -183,10 +185,13 @@ void CheckX87(const CallFrame& frame) {
 }  // namespace
 
 void GuardGaugeCalls(unsigned watchdogSeconds) {
+    SessionThread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(ReportFault);
     WatchdogMilliseconds = watchdogSeconds * 1000;
     if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
+
+bool OnSessionThread() { return SessionThread == 0 || GetCurrentThreadId() == SessionThread; }
 
 void NoteGaugePath(const std::string& path) { lstrcpynA(GaugePath, path.c_str(), sizeof GaugePath); }
 

@@ -16,6 +16,10 @@ enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService };
 // watchdogSeconds (0: never) of its own time, the services it calls not counted, ends the session.
 void GuardGaugeCalls(unsigned watchdogSeconds);
 
+// Whether the caller is the session's thread, the one that calls the gauge (GuardGaugeCalls set
+// it): the frames, the step and the host's state have that one writer.
+bool OnSessionThread();
+
 // The gauge library's full path as it is loaded: a fault in its code while no gauge routine runs
 // is the gauge's (a thread of its own), any other the host's (HostFault).
 void NoteGaugePath(const std::string& path);

@@ -23,6 +23,9 @@
 //   write-beyond-page     ... 5000 past it, beyond the page
 //   swap-children         its text callback hands the background another child list
 //   detach-hangs          its library's entry routine never returns when the library is freed
+//   service-from-thread   its text callback starts a thread of its own that fetches a variable
+//                         (slot 40) over and over, and returns once that thread's first fetch has
+//                         (or after 5 seconds)
 //   map-hidden            installs a mouse map in a page of its own, which its text callback
 //                         makes inaccessible (the host's hit test then faults at the next click)
 // Modes combine with '+' ("update-in-callback+detach-hangs").
@@ -68,6 +71,16 @@ template <typename... Arguments>
 uint32_t CallSlot(long slot, Arguments... arguments) {
     using Service = uint32_t(__stdcall*)(Arguments...);
     return reinterpret_cast<Service>(ImportTable.panelServices[slot])(arguments...);
+}
+
+volatile LONG ThreadFetches = 0;
+
+DWORD WINAPI FetchAlongside(void*) {
+    ModuleVar heading = {AircraftHeadingVar, {}, 0.0, {}};
+    for (;;) {
+        CallSlot(40, &heading);
+        InterlockedIncrement(&ThreadFetches);
+    }
 }
 
 double __stdcall TextCallback(uint32_t, uint32_t);
@@ -150,6 +163,10 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
         asm volatile("fldcw %0" : : "m"(everythingUnmasked));
     }
     if (Is("stack-left")) asm volatile("fld1");
+    if (Is("service-from-thread")) {
+        CloseHandle(CreateThread(nullptr, 0, FetchAlongside, nullptr, 0, nullptr));
+        for (const DWORD start = GetTickCount(); ThreadFetches == 0 && GetTickCount() - start < 5000;) Sleep(1);
+    }
     if (Is("map-hidden")) {
         DWORD was;
         VirtualProtect(&HiddenMap, sizeof HiddenMap, PAGE_NOACCESS, &was);
