@@ -166,6 +166,15 @@ std::string Hex(uint16_t word) {
     return text;
 }
 
+// The host's exception filter must still be the one in place: with a gauge's own, a later fault
+// would end the process without a word. The host's is put back before it says so.
+void CheckFilter(const CallFrame& frame) {
+    if (SetUnhandledExceptionFilter(ReportFault) == ReportFault) return;
+    Fail(ContractBroken, std::string(frame.routine) + ", " + Step +
+                             ": it put an unhandled-exception filter of its own in place of the panel host's (the host "
+                             "put its own back; a gauge leaves the process's filter alone)");
+}
+
 // The x87 state a routine hands back must be the one it was handed: the caller's arithmetic runs
 // on with it. The host's own state is put back before it says so.
 void CheckX87(const CallFrame& frame) {
@@ -223,6 +232,7 @@ void LeaveGaugeCall() {
     InterlockedDecrement(&Depth);
     EndChange();
     if (left.kind == GaugeCallKind::HostService) return;
+    CheckFilter(left);
     CheckX87(left);
     CheckInstalledFace(std::string(left.routine) + ", " + Step);
 }

@@ -28,8 +28,9 @@ void NoteGaugePath(const std::string& path);
 void SetSessionStep(const std::string& step);
 
 void EnterGaugeCall(const std::string& routine, GaugeCallKind kind);
-// Ends the innermost call. After a gauge routine it checks that the routine handed back the x87
-// control word and register stack it was handed, and the face as installed; after a service, the
+// Ends the innermost call. After a gauge routine it checks that the host's exception filter is
+// still the one in place, that the routine handed back the x87 control word and register stack
+// it was handed, and the face as installed; after a service, the
 // calling routine's clock moves on by the service's time.
 void LeaveGaugeCall();
 

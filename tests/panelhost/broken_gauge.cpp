@@ -26,6 +26,9 @@
 //   service-from-thread   its text callback starts a thread of its own that fetches a variable
 //                         (slot 40) over and over, and returns once that thread's first fetch has
 //                         (or after 5 seconds)
+//   own-filter            its text callback puts an unhandled-exception filter of its own in
+//                         place (one that ends the process without a word) the first time, and
+//                         writes through a null pointer the second
 //   map-hidden            installs a mouse map in a page of its own, which its text callback
 //                         makes inaccessible (the host's hit test then faults at the next click)
 // Modes combine with '+' ("update-in-callback+detach-hangs").
@@ -126,9 +129,17 @@ MouseRect* MapWithoutEnd() {
     return page;
 }
 
+LONG WINAPI EndQuietly(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
+int Callbacks = 0;
+
 double __stdcall TextCallback(uint32_t, uint32_t) {
     char* text = Text.textBuffer;
     std::strcpy(text, "BROKEN");
+    if (Is("own-filter")) {
+        if (++Callbacks == 1) SetUnhandledExceptionFilter(EndQuietly);
+        else WriteThroughNull();
+    }
     if (Is("fault-in-callback")) WriteThroughNull();
     if (Is("fault-in-two-threads")) {
         CloseHandle(CreateThread(nullptr, 0, FaultAlongside, nullptr, 0, nullptr));

@@ -130,6 +130,9 @@ fault_case write-beyond-the-page 4 "text buffer overrun in the callback of eleme
 # no gauge routine runs is the host's, not the gauge's.
 fault_case host-fault 9 "access violation at address 0x[0-9A-F]{8} in the panel host itself, while no gauge routine ran, step 2, click 5,5 \(reading 0x[0-9A-F]{8}\); a fault of the host's own" \
     "in the panel host itself, while no gauge routine ran, step 2, click 5,5" map-hidden broken.gau refresh click 5,5
+# The host keeps its exception filter: one the gauge put in place would end a later fault without a word.
+case_ filter-replaced 4 "the callback of element 1, step 1, refresh: it put an unhandled-exception filter of its own in place of the panel host's \(the host put its own back" \
+    own-filter broken.gau refresh refresh
 case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
 hung_message="the callback of element 1 has not returned after 2 seconds, step 1, refresh"
 fault_case routine-never-returns 7 "$hung_message" "$hung_message" hang broken.gau --watchdog 2 refresh
