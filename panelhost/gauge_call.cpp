@@ -129,6 +129,22 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
     return ResumeToEnd(pointers, hostsOwn ? HostFault : GaugeFault, message);
 }
 
+// A fault in the library's entry routine: the system's loader runs that routine inside a handler
+// of its own, which would catch the fault and fail LoadLibraryA with no word of where (or, under
+// qemu-user, crash). Seen first, before any handler of the loader's, and reported as any fault.
+// Only faults in the gauge's own code on the session's thread: the system's code may fault and
+// handle its faults while the routine runs.
+LONG WINAPI ReportEntryRoutineFault(EXCEPTION_POINTERS* pointers) {
+    const LONG depth = Depth;
+    if (depth <= 0 || depth > MaxDepth || Frames[depth - 1].kind != GaugeCallKind::EntryRoutine ||
+        GetCurrentThreadId() != SessionThread)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (lstrcmpA(ExceptionName(record.ExceptionCode), "exception") == 0 || !InGaugeImage(record.ExceptionAddress))
+        return EXCEPTION_CONTINUE_SEARCH;
+    return ReportFault(pointers);
+}
+
 // The innermost call and the step as one consistent copy; false while the main thread is
 // changing them (the watchdog looks again a moment later).
 bool CopyInnermost(CallFrame* frame, char (&step)[NameSize]) {
@@ -196,6 +212,7 @@ void CheckX87(const CallFrame& frame) {
 void GuardGaugeCalls(unsigned watchdogSeconds) {
     SessionThread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(ReportFault);
+    AddVectoredExceptionHandler(1, ReportEntryRoutineFault);
     WatchdogMilliseconds = watchdogSeconds * 1000;
     if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }

@@ -10,9 +10,12 @@
 
 // A host service the gauge calls is a frame of its own: the watchdog does not count its time
 // against the gauge.
-enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService };
+// The library's entry routine (LoadLibraryA, FreeLibrary) is a kind of its own: a fault in it is
+// reported before the system's loader can catch it.
+enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService, EntryRoutine };
 
-// Installs the exception filter and starts the watchdog: a routine that runs longer than
+// Installs the exception filter (and, for the library's entry routine, a first look at its
+// faults) and starts the watchdog: a routine that runs longer than
 // watchdogSeconds (0: never) of its own time, the services it calls not counted, ends the session.
 void GuardGaugeCalls(unsigned watchdogSeconds);
 

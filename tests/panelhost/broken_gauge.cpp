@@ -31,8 +31,12 @@
 //                         writes through a null pointer the second
 //   map-hidden            installs a mouse map in a page of its own, which its text callback
 //                         makes inaccessible (the host's hit test then faults at the next click)
+//   fault-in-attach       its library's entry routine writes through a null pointer when the
+//                         library is loaded
+//   attach-refuses        ... returns FALSE when the library is loaded
+//   fault-in-detach       ... writes through a null pointer when the library is freed
 // Modes combine with '+' ("update-in-callback+detach-hangs").
-// Reads: BROKEN_GAUGE, BROKEN_SLOT. Writes: its own records, and whatever its mode says.
+// Reads: BROKEN_GAUGE (as the library is loaded, and again at start-up), BROKEN_SLOT. Writes: its own records, and whatever its mode says.
 #include <windows.h>
 
 #include <cstdlib>
@@ -218,6 +222,12 @@ GaugeHeaderRecord Gauge = {610, "broken", ElementList, nullptr, Install, nullptr
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        GetEnvironmentVariableA("BROKEN_GAUGE", Mode, sizeof Mode);
+        if (Is("fault-in-attach")) WriteThroughNull();
+        if (Is("attach-refuses")) return FALSE;
+    }
+    if (reason == DLL_PROCESS_DETACH && Is("fault-in-detach")) WriteThroughNull();
     if (reason == DLL_PROCESS_DETACH && Is("detach-hangs"))
         for (volatile int forever = 1; forever;) {
         }
