@@ -117,9 +117,10 @@ done
 case_ kill-inside-callback 4 "slot 31 called from inside the callback of element 1; this host takes no such re-entrant call" kill-in-callback broken.gau refresh
 case_ update-inside-callback 4 "slot 27 called from inside the callback of element 1" update-in-callback broken.gau refresh
 # A thread of the gauge's own that calls a service: reported at its first call, before the host's
-# bookkeeping (the frames the x87 check and the watchdog read) is touched.
-case_ service-from-other-thread 4 "host service slot 40 called from thread [0-9]+, not the session's: this host takes calls only from the thread that called the gauge" \
-    service-from-thread broken.gau refresh refresh refresh
+# bookkeeping (the frames the x87 check and the watchdog read) is touched. The process is ended
+# from that thread while the session's waits in the callback: emulated, its exit code may be lost.
+service_message="host service slot 40 called from thread [0-9]+, not the session's: this host takes calls only from the thread that called the gauge"
+fault_case service-from-other-thread 4 "$service_message" "$service_message" service-from-thread broken.gau refresh refresh refresh
 case_ write-before-buffer 4 "the text buffer of element 1 \(8 characters and a terminator\) was written as far as 1 byte before its start" write-before broken.gau refresh
 case_ write-after-buffer 4 "text buffer overrun after the callback of element 1, step 1, refresh: .* was written as far as 9 bytes past its terminator" write-after broken.gau refresh
 case_ write-300-after-buffer 4 "was written as far as 300 bytes past its terminator" write-300-after broken.gau refresh
