@@ -2,7 +2,8 @@
 # Wine's runs as a user starts them at a shell: standard input, output and error a terminal (a
 # pseudo-terminal of the test's own, run_in_terminal.py). The demo's flight (panelhost/demo.sh, as
 # make demo runs it) must end 0 with its readouts and frames, and the panel window (as make window
-# starts it, on a virtual X server, closed by Esc) must open and end 0.
+# starts it, on a virtual X server, closed by Esc) must open and end 0; a message the host writes
+# on the way (the font fallback) must show where it was written, not at the end.
 # Usage: run_terminal_test.sh path/to/panelhost.exe path/to/quorin.gau
 # Reads: the two programs. Writes: a temporary folder with each run's transcript, kept and named
 # when a check fails; a line a run with its time.
@@ -37,6 +38,14 @@ python3 "$here/run_in_terminal.py" "$limit" "$work/demo.txt" \
 check demo "$work/demo.txt" "$status" $((SECONDS - started)) \
     '^\[0\] load quorin.gau: started and installed' '^  name +"Sekiu"' '^\[27\] unload: killed, shut down and freed' \
     'demo-frames/08-power-off-again-4x.png'
+# A message belongs where it was said: the font fallback (where Courier New is not installed) at
+# the first refresh with the power on, before that refresh's readouts, not at the end.
+font=$(grep -n "^panelhost: font .* is not installed" "$work/demo.txt" | head -n 1 | cut -d: -f1)
+refresh=$(grep -n '^\[6\] refresh' "$work/demo.txt" | head -n 1 | cut -d: -f1)
+if [ -n "$font" ] && { [ -z "$refresh" ] || [ "$font" -gt "$refresh" ]; }; then
+    echo "FAILED: demo in a terminal: the font fallback's message (line $font) came after step 6's readouts (line ${refresh:-none})"
+    failed=1
+fi
 frames=$(find "$work/build/demo-frames" -name '*.png' | wc -l)
 [ "$frames" -eq 16 ] || { echo "FAILED: demo in a terminal wrote $frames frames, not 16"; failed=1; }
 
