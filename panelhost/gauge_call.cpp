@@ -214,7 +214,10 @@ void GuardGaugeCalls(unsigned watchdogSeconds) {
     SetUnhandledExceptionFilter(ReportFault);
     AddVectoredExceptionHandler(1, ReportEntryRoutineFault);
     WatchdogMilliseconds = watchdogSeconds * 1000;
-    if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
+}
+
+void StartWatchdog() {
+    if (WatchdogMilliseconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
 
 bool OnSessionThread() { return SessionThread == 0 || GetCurrentThreadId() == SessionThread; }

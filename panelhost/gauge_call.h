@@ -4,7 +4,7 @@
 // reported by name, and nothing the gauge does can crash the host or leave it hanging.
 // Reads: nothing of the gauge's but the x87 state and the installed face after each routine.
 // Writes: the stack of calls in progress; installs a process-wide exception filter and a watchdog
-// thread (GuardGaugeCalls).
+// thread (GuardGaugeCalls, StartWatchdog).
 #pragma once
 #include <string>
 
@@ -18,6 +18,11 @@ enum class GaugeCallKind { Routine, Callback, MouseRoutine, HostService, EntryRo
 // faults) and starts the watchdog: a routine that runs longer than
 // watchdogSeconds (0: never) of its own time, the services it calls not counted, ends the session.
 void GuardGaugeCalls(unsigned watchdogSeconds);
+// Starts the watchdog's thread, once the library is loaded: a thread cannot start while the
+// system's loader runs the library's entry routine (its start waits for the loader's lock), and
+// under qemu-user a second thread then makes a fault in that routine end the process before any
+// handler can report it. The entry routine at attach is not watched; at detach it is.
+void StartWatchdog();
 
 // Whether the caller is the session's thread, the one that calls the gauge (GuardGaugeCalls set
 // it): the frames, the step and the host's state have that one writer.

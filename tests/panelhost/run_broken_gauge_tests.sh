@@ -154,13 +154,9 @@ cp "$work/program/broken.gau" "$work/bare/program/quorin.gau"
 cp "$work/program/quorin.gau" "$work/bare/elsewhere/quorin.gau"
 start bare-name 0 '"Campbell River"' "$work/bare/elsewhere" none ../program/panelhost.exe quorin.gau refresh
 # The library's entry routine, as LoadLibraryA and FreeLibrary call it: its faults and its refusal
-# are named, not a generic load error. The fault at attach not emulated: under qemu-user, Wine's
-# first system call after a fault inside LoadLibraryA's call of the routine fails its own stack
-# check ("stack smashing detected") and the process hangs on the loader's lock, before any
-# handler of the host's can write a word.
-[ "$emulated" = 1 ] ||
-    case_ fault-in-attach 6 "access violation at address 0x[0-9A-F]{8} in the library's entry routine, step 0, load .*broken.gau \(writing 0x00000000\)" \
-        fault-in-attach broken.gau
+# are named, not a generic load error.
+fault_case fault-in-attach 6 "access violation at address 0x[0-9A-F]{8} in the library's entry routine, step 0, load broken.gau \(writing 0x00000000\)" \
+    "in the library's entry routine, step 0, load broken.gau" fault-in-attach broken.gau
 fault_case fault-in-detach 6 "access violation at address 0x[0-9A-F]{8} in the library's detach routine, step 2, unload \(writing 0x00000000\)" \
     "in the library's detach routine, step 2, unload" fault-in-detach broken.gau refresh
 case_ attach-refused 3 "the library's entry routine refused to attach '.*broken.gau' \(it returned FALSE\), step 0, load: LoadLibraryA failed \(error 1114" \
@@ -180,7 +176,7 @@ for name in "${started[@]}"; do
     if grep -q '^ok: ' "$work/results/$name"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     if grep -q 'judged by its message only' "$work/results/$name"; then by_message+=("$name"); fi
 done
-for name in fault-with-direction-flag-set fault-in-two-threads fault-in-attach; do
+for name in fault-with-direction-flag-set fault-in-two-threads; do
     if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then
         echo "skipped: $name (runs where Wine runs natively)"
         skipped+=("$name")
