@@ -53,7 +53,8 @@ GaugeModule LoadGaugeModule(const std::string& givenPath) {
         if (error == ERROR_DLL_INIT_FAILED)
             Fail(BadModule, "the library's entry routine refused to attach '" + path + "' (it returned FALSE), step 0, load: " +
                                 "LoadLibraryA failed (" + SystemMessage(error, path) + ")");
-        if (error == ERROR_NOACCESS)
+        // A fault the loader caught: Windows says ERROR_NOACCESS, Wine may hand back the exception's code.
+        if (error == ERROR_NOACCESS || (error & 0xC0000000u) == 0xC0000000u)
             Fail(GaugeFault, "the library's entry routine failed at attach of '" + path + "', step 0, load: a fault inside it, " +
                                  "caught by the system's loader, failed LoadLibraryA (" + SystemMessage(error, path) + ")");
         Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(error, path) + ")");
