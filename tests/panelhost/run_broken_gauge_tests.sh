@@ -57,12 +57,20 @@ judge() {
 run_case() {
     local name=$1 exit=$2 pattern=$3 folder=$4 mode=$5
     shift 5
-    local out="$work/$name.out" err="$work/$name.err" status=0 started=$SECONDS
-    (cd "$folder" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
-        timeout --kill-after=10 "$limit" "$root/tools/wine-run.sh" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+    local out="$work/$name.out" err="$work/$name.err" status started=$SECONDS again=
+    for try in 1 2; do
+        status=0
+        (cd "$folder" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
+            timeout --kill-after=10 "$limit" "$root/tools/wine-run.sh" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+        # Under emulation a faulting process now and then dies in Wine before the host has said
+        # anything (a segfault of qemu's, no panelhost: line): such a case is run once more, and says so.
+        [ -n "${CRASH_ENDS:-}" ] && [ "$try" = 1 ] && [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ "$status" -ne 137 ] &&
+            ! grep -q "panelhost:" "$err" || break
+        again="; its first run died under emulation before the host said anything"
+    done
     local said=$err
     [ "$exit" -eq 0 ] && said=$out
-    judge "$name" "$status" $((SECONDS - started)) "$exit" "$pattern" "$said" >"$work/results/$name"
+    judge "$name" "$status" $((SECONDS - started)) "$exit" "$pattern" "$said" | sed "1s/)\$/$again)/" >"$work/results/$name"
 }
 
 # start NAME EXIT PATTERN FOLDER MODE ARGUMENT...: run_case in the background, once fewer than
