@@ -4,9 +4,9 @@ scratch copy of the sources (or in a copy of a built artefact), builds what its 
 runs that check, which must fail and say what the row expects. Each check is first run without
 the fault, where it must pass, so that a row is not caught by a check that fails anyway.
 
-Rows that build share a scratch tree with the other rows of their build (cross, i386, native, sanitize):
-the tree is configured and built once, and each fault is planted, built, checked and taken out
-again in turn, so a row costs the few files its fault touches. The builds' groups run side by side.
+Rows that build share a scratch tree with the other rows of their build (cross, i386, native,
+sanitize): the tree is configured once and kept, and each fault is planted, built, checked and
+taken out again in turn, so a row costs the few files its fault touches. The trees run side by side.
 
 Reads: faults.toml beside this file, the working tree's files (tracked and not ignored), the
 cross build folder's quorin.gau. Writes: WORK (default BUILD/planted-faults): the scratch trees,
@@ -31,11 +31,11 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-# How each build's scratch tree is configured; {src} is the scratch copy of the sources.
 COMMAND_SECONDS = 900  # a build or a check that takes longer has hung
 TIMED_OUT = 124
 SKIPPED = 77  # a check's own word that it cannot run here (as CTest's SKIP_RETURN_CODE)
 
+# How each build's scratch tree is configured; {src} is the scratch copy of the sources.
 CONFIGURE = {
     "cross": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/mingw-i686.cmake"],
     "i386": ["-DCMAKE_TOOLCHAIN_FILE={src}/cmake/linux-i386.cmake", "-DQUORIN_CROSS_BUILD={cross}"],
@@ -90,7 +90,7 @@ class Group:
     def log(self, name):
         return os.path.join(self.home, f"{name}.log")
 
-    def fill(self, text, row=None, artefact=None):
+    def fill(self, text, artefact=None):
         return text.format(src=self.src, build=self.build, cross=self.cross, gau=self.gau,
                            artefact=artefact or self.gau, scratch=self.home)
 
