@@ -46,6 +46,8 @@ if grep '\.debug' <<<"$sections" >&2; then
     exit 1
 fi
 
+# The i486 clocks and the instructions first, then the native timings and the size.
+echo "$counts"
 python3 - "$results" "$module" "$dll_timing" resources/*.bmp <<'EOF'
 import json, os, sys
 
@@ -58,7 +60,7 @@ def ns(name):
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
     return b["cpu_time"] * scale
 
-print("(a) per callback, timed in the native build (x86-64, SSE), the selection stepping through all 3775 waypoints:")
+print("(c) per callback, timed in the native build (x86-64, SSE), the selection stepping through all 3775 waypoints:")
 callbacks = ["BearingCallback", "AirportNameCallback", "DistanceCallback", "RegionLabelCallback",
              "WaypointNumberCallback", "StateCountryLabelCallback"]
 for name in callbacks:
@@ -69,16 +71,16 @@ for name in ["RegionLookupAt", "GroupLookupAt"]:
     print(f"    {name:28s}{ns(name + '/0'):8.1f} ns at 0   {ns(name + '/3774'):8.1f} ns at 3774")
 
 refresh, floor = ns("WholeRefresh"), ns("Floor")
-print("(b) whole refresh against the native floor (the C library's 2 cos, sqrt, atan2, and 2 formatted writes; not the honest floor of (d)):")
+print("(d) whole refresh against the native floor (the C library's 2 cos, sqrt, atan2, and 2 formatted writes; not the honest floor of (a)):")
 print(f"    whole refresh {refresh:.1f} ns, floor {floor:.1f} ns, ratio {refresh / floor:.2f}")
 
 if dll_timing:
     words = dll_timing.split()
     dll_refresh, dll_floor = float(words[1]), float(words[3])
-    print("(b') the same through quorin.gau under Wine (x87, the module's own control word):")
+    print("(d') the same through quorin.gau under Wine (x87, the module's own control word):")
     print(f"    whole refresh {dll_refresh:.1f} ns, floor {dll_floor:.1f} ns, ratio {dll_refresh / dll_floor:.2f}")
 else:
-    print("(b') through quorin.gau under Wine: not timed, this kernel runs 32-bit programs only emulated")
+    print("(d') through quorin.gau under Wine: not timed, this kernel runs 32-bit programs only emulated")
 
 positions = int(report["context"]["position_table_bytes"])
 rows = int(report["context"]["row_table_bytes"])  # WaypointRowTable, database/waypoint_rows.cpp
@@ -86,10 +88,9 @@ names = int(report["context"]["name_table_bytes"])
 bitmap_bytes = sum(os.path.getsize(b) - 14 for b in bitmaps)
 data = positions + rows + names + bitmap_bytes
 size = os.path.getsize(module)
-print(f"(c) {module}: {size} bytes against {data} bytes of data it must carry")
+print(f"(e) {module}: {size} bytes against {data} bytes of data it must carry")
 print(f"    position tables {positions}, per-row constants {rows}, name table {names}, bitmaps {bitmap_bytes} "
       f"({', '.join(os.path.basename(b) for b in bitmaps)})")
 print(f"    ratio {size / data:.3f}; {size - data} bytes beyond the data")
 print("    no debug sections")
 EOF
-echo "$counts"

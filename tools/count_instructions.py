@@ -279,7 +279,7 @@ def main():
     refresh_clocks, floor_clocks = total("whole refresh"), total("floor")
     ratio = mid(refresh_clocks) / mid(floor_clocks)
 
-    print(f"(d) i486 clocks per call, the mean over all {SELECTIONS} selections (tools/i486_clocks.py: Intel's "
+    print(f"(a) i486 clocks per call, the mean over all {SELECTIONS} selections (tools/i486_clocks.py: Intel's "
           "clock counts, the midpoint of each range; low to high ends beside):")
     print(f"    {'':28s}{'in quorin.gau':>14s}{'in wsprintfA':>14s}{'total':>9s}{'low':>8s}{'high':>8s}"
           f"{'transc.':>9s}{'x87':>7s}{'integer':>9s}")
@@ -304,7 +304,7 @@ def main():
             print(f"    {mid(pair) / SELECTIONS:10.1f}  {where[number][routine_name] / SELECTIONS:8.1f}  "
                   f"{names.get(routine_name, routine_name)}")
 
-    print(f"(e) instructions executed, per call, the mean over all {SELECTIONS} selections (qemu-i386, "
+    print(f"(b) instructions executed, per call, the mean over all {SELECTIONS} selections (qemu-i386, "
           "the shipped quorin.gau at its preferred base):")
     print(f"    {'':28s}{'in quorin.gau':>14s}{'in wsprintfA':>14s}{'total':>9s}")
     for name in CALLBACKS + ["whole refresh"]:
