@@ -49,7 +49,7 @@ if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
 packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
           libbenchmark-dev wine wine32:i386 fonts-liberation python3 xvfb xdotool x11-apps
-          bochs bochs-term bochsbios vgabios qemu-system-x86 debootstrap zstd)
+          bochs bochs-term bochsbios vgabios qemu-system-x86 debootstrap)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

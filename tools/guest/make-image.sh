@@ -54,10 +54,11 @@ mirror=$(source_uri "$suite")
 security=$(source_uri "$suite-security")
 
 # The key: the release, the packages and the versions this machine's apt would install of the
-# main ones, and the scripts that make and boot the guest.
+# main ones, the guest's first process (installed in the image) and the image's layout, a number
+# counted up when what this script puts in the image changes.
+layout=1
 versions=$(apt-cache policy wine wine32:i386 linux-image-amd64 cmake 2>/dev/null | grep -E '^[^ ]|Candidate:' || true)
-key=$( { echo "$suite ${packages[*]}"; echo "$versions"; cat "$0" "$here/guest-init.sh" "$here/boot.sh"; } |
-    sha256sum | cut -c1-16)
+key=$( { echo "$layout $suite ${packages[*]}"; echo "$versions"; cat "$here/guest-init.sh"; } | sha256sum | cut -c1-16)
 cache=${QUORIN_WINE_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
 mkdir -p "$cache" || fail "cannot make the cache folder $cache"
 folder="$cache/guest-$key"
@@ -128,9 +129,10 @@ kernel=$(ls "$rootfs"/boot/vmlinuz-* | sort -V | tail -n 1)
 as_root cp "$kernel" "$making/vmlinuz"
 as_root cp "$rootfs/boot/initrd.img-${kernel##*/vmlinuz-}" "$making/initrd.img"
 as_root chown "$(id -u):$(id -g)" "$making/vmlinuz" "$making/initrd.img"
-# Room for the Wine prefix and the tier's copies of the build beside what is installed.
-size=$(( $(as_root du -sm "$rootfs" | cut -f1) + 1024 ))
-within "the ext4 image (${size} MB)" as_root mkfs.ext4 -q -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
+# Room for the Wine prefix (with the copy tools/wine-run.sh makes of it) and the tier's copies
+# beside what is installed; the file is sparse, and only what is written takes room here.
+size=$(( $(as_root du -sm "$rootfs" | cut -f1) + 4096 ))
+within "the ext4 image (${size} MB, sparse)" as_root mkfs.ext4 -q -m 0 -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
 as_root chown "$(id -u):$(id -g)" "$making/image.ext4"
 as_root rm -rf "$rootfs"
 
@@ -147,7 +149,8 @@ cp /mnt/quorin/job/tools/wine-run.sh /opt/quorin-prefix/tools/
 echo "guest: making the Wine prefix ($(wine --version))"
 QUORIN_WINE_CACHE=/var/cache/quorin bash /opt/quorin-prefix/tools/wine-run.sh --prepare
 rm -rf /opt/quorin-prefix
-ls /var/cache/quorin
+du -sh /var/cache/quorin/*
+df -h /
 JOB
 left=$((deadline - SECONDS))
 [ "$left" -gt 60 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), before the Wine prefix"

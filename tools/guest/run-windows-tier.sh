@@ -9,11 +9,14 @@
 # Writes: BUILD/guest-tier/ (job/, what is passed in; out/, what comes back: ctest.log,
 # LastTest.log, status, kept/ with the temporary folders of tests that failed; console.log, the
 # guest's console). Progress lines (the guest's console, "guest: ..." and CTest's) on stdout.
-# Usage: run-windows-tier.sh BUILD [LABEL]
+# LABEL (windows) and TESTS (a CTest -R expression, all unless given) choose the tests; CASES is
+# passed on to the broken-gauge table, as when it runs here.
+# Usage: run-windows-tier.sh BUILD [LABEL [TESTS]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 label=${2:-windows}
+tests=${3:-.}
 limit=${GUEST_TIER_SECONDS:-1800}
 source_tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 [ -d "$source_tree" ] || { echo "guest tier: $build/CMakeCache.txt names no source tree" >&2; exit 1; }
@@ -32,7 +35,8 @@ cp "$cache"/i386-probe-* "${TMPDIR:-/tmp}/quorin-cache-$(id -u)"/i386-probe-* "$
 ls "$work/job"/i386-probe-* >/dev/null 2>&1 ||
     { echo "guest tier: the 32-bit probe could not be built (tools/setup.sh --runs-i386-natively)" >&2; exit 1; }
 cp "$here/windows-tier-job.sh" "$work/job/job.sh"
-printf 'SOURCE=%q\nBUILD=%q\nLABEL=%q\n' "$source_tree" "$build" "$label" >"$work/job/settings"
+printf 'SOURCE=%q\nBUILD=%q\nLABEL=%q\nTESTS=%q\nCASES=%q\n' "$source_tree" "$build" "$label" "$tests" "${CASES:-.}" \
+    >"$work/job/settings"
 
 echo "guest tier: booting the guest ($image, $(nproc) processors here; within $limit s, GUEST_TIER_SECONDS sets it)"
 status=0

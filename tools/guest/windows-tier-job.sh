@@ -3,7 +3,8 @@
 # copies the source tree and the cross build from their shares to the guest's own disk at the
 # same absolute paths (CTest's files name them; a program run from a 9p share crashes at its
 # entry), and runs CTest's label there, Wine running on the guest's kernel.
-# Reads: /mnt/quorin/job/settings (SOURCE, BUILD, LABEL), /mnt/quorin/job/i386-probe-* (the host's
+# Reads: /mnt/quorin/job/settings (SOURCE, BUILD, LABEL, TESTS: CTest's -R, CASES: the
+# broken-gauge table's), /mnt/quorin/job/i386-probe-* (the host's
 # 32-bit probe, which tools/setup.sh would otherwise build with a compiler the guest lacks), the
 # shares source and build. Writes: the copies on the guest's disk (gone with the snapshot);
 # /mnt/quorin/out/ctest.log (CTest's output, also on the console), /mnt/quorin/out/LastTest.log,
@@ -33,7 +34,8 @@ if ! bash "$SOURCE/tools/setup.sh" --runs-i386-natively; then
 fi
 
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -L "$LABEL" 2>&1 | tee "$out/ctest.log" || status=$?
+export CASES
+ctest --test-dir "$BUILD" --output-on-failure -L "$LABEL" -R "$TESTS" 2>&1 | tee "$out/ctest.log" || status=$?
 cp "$BUILD/Testing/Temporary/LastTest.log" "$out/" 2>/dev/null
 kept=$(ls -d /tmp/panelhost-* 2>/dev/null)
 if [ -n "$kept" ]; then
