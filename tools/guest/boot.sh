@@ -6,7 +6,7 @@
 # each TAG=PATH given (read-only).
 # Reads: IMAGE/vmlinuz, IMAGE/initrd.img, IMAGE/image.ext4, the shared folders; GUEST_CPUS (the
 # processors this process may use, at most 4), GUEST_MEMORY (MB, 1536).
-# Writes: the guest's console on stdout, OUT (through the guest). Exit: the job's status (from
+# Writes: the guest's console on stdout (without its terminal's control sequences), OUT (through the guest). Exit: the job's status (from
 # OUT/status), 124 if the guest ran past SECONDS, 125 if it ended without one.
 # Usage: boot.sh [--keep] IMAGE JOB OUT SECONDS [TAG=PATH...]
 set -euo pipefail
@@ -30,7 +30,7 @@ timeout --kill-after=10 "$seconds" qemu-system-x86_64 -accel tcg,thread=multi,tb
     -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
     -append "root=/dev/vda rw console=ttyS0 init=/usr/local/sbin/quorin-guest-init quiet panic=-1" \
     -drive "file=$image/image.ext4,format=raw,if=virtio,cache=unsafe" "${shares[@]}" </dev/null |
-    tr -d '\r' || status=$?
+    sed -u -e 's/\r$//' -e 's/\x1bc//g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' || status=$?
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then exit 124; fi
 [ -s "$out/status" ] || exit 125
 exit "$(cat "$out/status")"

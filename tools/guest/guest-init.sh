@@ -5,8 +5,8 @@
 # /mnt/quorin/out/status and powers the guest off.
 # Reads: the shares. Writes: /mnt/quorin/out/status; whatever the job writes.
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
-mount -t proc proc /proc
-mount -t sysfs sys /sys
+mountpoint -q /proc || mount -t proc proc /proc
+mountpoint -q /sys || mount -t sysfs sys /sys
 mountpoint -q /dev || mount -t devtmpfs dev /dev
 mkdir -p /dev/pts /dev/shm
 mount -t devpts devpts /dev/pts
@@ -31,6 +31,8 @@ else
 fi
 echo "$status" >/mnt/quorin/out/status
 echo "guest: the job ended with status $status after $(cut -d' ' -f1 /proc/uptime) s; powering off"
+umount /mnt/quorin/* 2>/dev/null
 sync
+mount -o remount,ro / 2>/dev/null
 echo o >/proc/sysrq-trigger
 sleep 60

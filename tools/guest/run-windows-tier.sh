@@ -42,6 +42,16 @@ echo "guest tier: booting the guest ($image, $(nproc) processors here; within $l
 status=0
 bash "$here/boot.sh" "$image" "$work/job" "$work/out" "$limit" "source=$source_tree" "build=$build" |
     tee "$work/console.log" | grep --line-buffered -v '^\s*$' || status=$?
+# The broken-gauge table, where it ran: its closing line, and no case skipped (in the guest every
+# case runs, judged by its exit code).
+log="$work/out/LastTest.log"
+if [ -f "$log" ] && grep -q 'panelhost_broken_gauges' "$log"; then
+    echo "guest tier: the broken-gauge table: $(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)"
+    if grep -E '^skipped: ' "$log"; then
+        echo "guest tier: FAILED: broken-gauge cases were skipped in the guest, where every case must run"
+        [ "$status" -ne 0 ] || status=1
+    fi
+fi
 case $status in
 0) echo "guest tier: passed in $((SECONDS - started)) s" ;;
 124) echo "guest tier: FAILED: the guest did not end within $limit seconds (GUEST_TIER_SECONDS sets the limit); its console is in $work/console.log" ;;
