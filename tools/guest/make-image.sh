@@ -10,7 +10,8 @@
 # mirror, tools/guest/guest-init.sh, tools/guest/boot.sh, tools/wine-run.sh.
 # Writes: the cache folder beside the Wine prefix (QUORIN_WINE_CACHE, else ~/.cache/quorin):
 # guest-KEY/ with image.ext4, vmlinuz, initrd.img, packages.txt (the versions installed),
-# make.log; while it is made, guest-KEY.making.PID, removed on failure. Progress lines on stderr;
+# make.log; while it is made, guest-KEY.making.PID, removed on failure; once made, the other
+# guest-* folders (of other package versions) are removed. Progress lines on stderr;
 # the folder's path on stdout.
 # Usage: make-image.sh
 set -euo pipefail
@@ -78,10 +79,15 @@ started=$SECONDS
 deadline=$((SECONDS + limit))
 cleanup() {
     as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts" 2>/dev/null || true
-    as_root rm -rf "$making"
+    as_root rm -rf --one-file-system "$making"
 }
 trap cleanup EXIT
-rm -rf "$folder".making.*
+# What a run that was killed left behind (under the lock, no other run is making it now).
+for stale in "$folder".making.*; do
+    [ -e "$stale" ] || continue
+    as_root umount "$stale/root/proc" "$stale/root/sys" "$stale/root/dev/pts" 2>/dev/null || true
+    as_root rm -rf --one-file-system "$stale"
+done
 mkdir -p "$making"
 log="$making/make.log"
 
@@ -162,6 +168,10 @@ touch "$making/.quorin-guest-made"
 rm -rf "$folder"
 mv -T "$making" "$folder"
 trap - EXIT
+# The images of other package versions go (3 GB each); a run booted from one keeps its file open.
+for old in "$cache"/guest-*/.quorin-guest-made; do
+    [ "${old%/*}" = "$folder" ] || rm -rf "${old%/*}"
+done
 say "made in $((SECONDS - started)) s: $(du -sh --apparent-size "$folder/image.ext4" | cut -f1) image," \
     "$(du -sh "$folder/image.ext4" | cut -f1) on disk"
 echo "$folder"
