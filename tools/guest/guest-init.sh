@@ -35,4 +35,6 @@ umount /mnt/quorin/* 2>/dev/null
 sync
 mount -o remount,ro / 2>/dev/null
 echo o >/proc/sysrq-trigger
-sleep 60
+# Waits for the power-off without touching the disk (a program looked up now would read it as
+# the guest goes down).
+while :; do :; done
