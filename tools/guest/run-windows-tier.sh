@@ -3,7 +3,7 @@
 # real kernel, for machines whose kernel refuses 32-bit programs: there Wine runs on the guest's
 # kernel and every case is judged as where Wine runs natively (under qemu-user exit codes are lost
 # and two cases cannot run). Makes the guest first if this machine has none (tools/setup.sh
-# --guest-image). The guest has no network; it runs within GUEST_TIER_SECONDS (1800).
+# --guest-image). The guest has no network; it runs within GUEST_TIER_SECONDS (1200).
 # Reads: BUILD (the cross build: its programs, CTest files and CMakeCache.txt, which names the
 # source tree), the source tree, the cached guest image and 32-bit probe.
 # Writes: BUILD/guest-tier/ (job/, what is passed in; out/, what comes back: ctest.log,
@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 label=${2:-windows}
 tests=${3:-.}
-limit=${GUEST_TIER_SECONDS:-1800}
+limit=${GUEST_TIER_SECONDS:-1200}
 source_tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 [ -d "$source_tree" ] || { echo "guest tier: $build/CMakeCache.txt names no source tree" >&2; exit 1; }
 started=$SECONDS
