@@ -4,7 +4,7 @@
 # (debootstrap, then Wine with its 32-bit part, a kernel, CMake, Python, a virtual X server and the
 # panel window's tools), as an ext4 image, booted once under qemu-system to make its Wine prefix.
 # Made once per machine and package versions, whole or not at all, under a lock and within
-# GUEST_IMAGE_SECONDS (2400); the runs that use it boot it with -snapshot, so none changes it.
+# GUEST_IMAGE_SECONDS (1800); the runs that use it boot it with -snapshot, so none changes it.
 # Needs root (or sudo) for debootstrap and the chroot.
 # Reads: /etc/os-release and this machine's apt sources (the release and the mirror), the Debian
 # mirror, tools/guest/guest-init.sh, tools/guest/boot.sh, tools/wine-run.sh.
@@ -17,7 +17,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root_tree=$(cd "$here/../.." && pwd)
-limit=${GUEST_IMAGE_SECONDS:-2400}
+limit=${GUEST_IMAGE_SECONDS:-1800}
 packages=(wine wine32:i386 linux-image-amd64 kmod python3 cmake xvfb xauth xdotool x11-apps fonts-liberation)
 
 say() { echo "guest image: $*" >&2; }

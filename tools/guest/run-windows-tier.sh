@@ -35,8 +35,17 @@ cp "$cache"/i386-probe-* "${TMPDIR:-/tmp}/quorin-cache-$(id -u)"/i386-probe-* "$
 ls "$work/job"/i386-probe-* >/dev/null 2>&1 ||
     { echo "guest tier: the 32-bit probe could not be built (tools/setup.sh --runs-i386-natively)" >&2; exit 1; }
 cp "$here/windows-tier-job.sh" "$work/job/job.sh"
-printf 'SOURCE=%q\nBUILD=%q\nLABEL=%q\nTESTS=%q\nCASES=%q\n' "$source_tree" "$build" "$label" "$tests" "${CASES:-.}" \
-    >"$work/job/settings"
+# Other build trees inside the two folders (make's native, i386 and sanitize builds, the
+# planted-fault table's scratch trees) are not copied into the guest: each top folder holding
+# a CMakeCache.txt of its own.
+other_trees() {
+    find "$1" -mindepth 2 -maxdepth 4 -name CMakeCache.txt -printf '%P\n' 2>/dev/null | cut -d/ -f1 | sort -u
+}
+{
+    printf 'SOURCE=%q\nBUILD=%q\nLABEL=%q\nTESTS=%q\nCASES=%q\n' "$source_tree" "$build" "$label" "$tests" "${CASES:-.}"
+    printf 'SOURCE_SKIP=(%s)\nBUILD_SKIP=(%s)\n' "$(other_trees "$source_tree" | xargs -r printf '%q ')" \
+        "$(other_trees "$build" | xargs -r printf '%q ')"
+} >"$work/job/settings"
 
 echo "guest tier: booting the guest ($image, $(nproc) processors here; within $limit s, GUEST_TIER_SECONDS sets it)"
 status=0

@@ -4,7 +4,7 @@
 # same absolute paths (CTest's files name them; a program run from a 9p share crashes at its
 # entry), and runs CTest's label there, Wine running on the guest's kernel.
 # Reads: /mnt/quorin/job/settings (SOURCE, BUILD, LABEL, TESTS: CTest's -R, CASES: the
-# broken-gauge table's), /mnt/quorin/job/i386-probe-* (the host's
+# broken-gauge table's, SOURCE_SKIP and BUILD_SKIP: folders of other build trees not copied), /mnt/quorin/job/i386-probe-* (the host's
 # 32-bit probe, which tools/setup.sh would otherwise build with a compiler the guest lacks), the
 # shares source and build. Writes: the copies on the guest's disk (gone with the snapshot);
 # /mnt/quorin/out/ctest.log (CTest's output, also on the console), /mnt/quorin/out/LastTest.log,
@@ -16,11 +16,17 @@ out=/mnt/quorin/out
 started=$SECONDS
 
 mkdir -p "$SOURCE" "$BUILD"
-# The source tree without its history, build folders and installed node modules.
+# The source tree without its history, build folders and installed node modules; the cross
+# build without its objects, Wine prefix, results and the other build trees inside it.
+skip=()
+for folder in "${SOURCE_SKIP[@]}"; do skip+=("--exclude=./$folder"); done
 tar -C /mnt/quorin/source --exclude=./.git --exclude=./build --exclude="./${BUILD#"$SOURCE"/}" \
-    --exclude=./tools/airports/node_modules -cf - . | tar -C "$SOURCE" -xf - || exit 1
+    --exclude=./tools/airports/node_modules "${skip[@]}" -cf - . | tar -C "$SOURCE" -xf - || exit 1
+skip=()
+for folder in "${BUILD_SKIP[@]}"; do skip+=("--exclude=./$folder"); done
 tar -C /mnt/quorin/build --exclude='./wineprefix*' --exclude='*.obj' --exclude='*.a' --exclude=./Testing \
-    --exclude=./demo-frames --exclude=./guest-tier -cf - . | tar -C "$BUILD" -xf - || exit 1
+    --exclude=./demo-frames --exclude=./guest-tier --exclude=./planted-faults "${skip[@]}" -cf - . |
+    tar -C "$BUILD" -xf - || exit 1
 echo "guest: copied the source tree and the cross build in $((SECONDS - started)) s"
 
 # Wine's prefix as the image keeps it; the probe that tells how 32-bit programs run.
