@@ -160,6 +160,7 @@ BENCHMARK(BM_LookupAt<StateCountryLabelCallback>)->Name("GroupLookupAt")->Arg(0)
 // tools/bench.sh.
 int main(int argc, char** argv) {
     benchmark::AddCustomContext("position_table_bytes", std::to_string(sizeof LatitudeTable + sizeof LongitudeTable));
+    benchmark::AddCustomContext("row_table_bytes", std::to_string(sizeof(WaypointRow) * PositionRowCount));
     benchmark::AddCustomContext("name_table_bytes", std::to_string(sizeof WaypointNameTable));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,19 +2,19 @@
 // its preferred base by the tests' PE loader, in a 32-bit Linux program that qemu-i386 traces one
 // instruction at a time. Each phase runs one workload over every selection, 0 to 3774, and opens
 // with a call of PhaseMark, which the counter sees in the trace: 1 to 6 each callback alone, 7 the
-// whole refresh (all six, in the order of the face's child list), 8 the floor (two cosines, a
-// square root and an arc tangent with the module's own x87 routines, and the two formatted texts).
-// Reads: the DLL at argv[1]. Writes: one line, "module BASE SIZE", then the phases.
+// whole refresh (all six, in the order of the face's child list), 8 the honest floor of a refresh
+// (bench/honest_floor.h), whose per-row constants are prepared before any phase. After the phases
+// it checks that the floor showed what the module shows, for every selection.
+// Reads: the DLL at argv[1]. Writes: one line, "module BASE SIZE", then the phases; a line for
+// each selection where the floor and the module disagree, and then fails.
 #include <cstdio>
 #include <cstdint>
-#include <vector>
+
+#include <cstring>
 
 #include "bench/floor_inputs.h"
+#include "bench/honest_floor.h"
 #include "bench/loaded_gauge.h"
-#include "host/fpu_control.h"
-#include "host/system_format.h"
-#include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
 #include "pe_image.h"
 #include "pe_loader.h"
 
@@ -23,19 +23,6 @@ using namespace loaded_gauge;
 [[gnu::noipa]] void PhaseMark(int phase) { asm volatile("" : : "r"(phase)); }
 
 volatile double Sink;
-
-namespace {
-
-[[gnu::noipa]] void Floor(const FloorInputs& in, int index) {
-    char distanceText[SystemFormatBufferSize];
-    char numberText[SystemFormatBufferSize];
-    Sink = Cosine(in.waypointCosineArgument) + Cosine(in.aircraftCosineArgument) + SquareRoot(in.distanceSquared) +
-           ArcTangent2(in.north, in.east);
-    wsprintfA(distanceText, "%5d NM", in.miles);
-    wsprintfA(numberText, "WP %4d", index + 1);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     SetPlacement(Placement::PreferredBase);
@@ -49,8 +36,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(headers.OptionalHeader.SizeOfImage));
     std::fflush(stdout);
 
-    std::vector<FloorInputs> inputs;
-    for (int index = 0; index < WaypointCount; ++index) inputs.push_back(FloorInputsAt(index));
+    honest_floor::Prepare();
+    const honest_floor::Aircraft aircraft{AircraftLatitude, AircraftLongitude, AircraftHeading};
 
     using Callback = void (*)(Gauge&);
     const Callback callbacks[6] = {
@@ -74,8 +61,27 @@ int main(int argc, char** argv) {
         for (const Callback callback : callbacks) callback(gauge);
     }
     PhaseMark(8);
-    for (int index = 0; index < WaypointCount; ++index) WithExactArithmetic<Floor>(inputs[index], index);
+    for (int index = 0; index < WaypointCount; ++index) honest_floor::Refresh(index, aircraft, 0);
     PhaseMark(9);
+
+    int disagreements = 0;
+    for (int index = 0; index < WaypointCount; ++index) {
+        gauge.Select(index);
+        const int32_t bearing = static_cast<int32_t>(gauge.sprite->slots[2].callback(0));
+        for (int child = 1; child <= 5; ++child) gauge.Text(child).callback(0, 0);
+        honest_floor::Refresh(index, aircraft, 0);
+        const honest_floor::Readouts& floor = honest_floor::Last();
+        const char* const floorTexts[5] = {floor.name, floor.distance, floor.region, floor.number, floor.stateCountry};
+        bool same = bearing == floor.bearing;
+        for (int child = 1; child <= 5; ++child) same = same && std::strcmp(gauge.Text(child).textBuffer, floorTexts[child - 1]) == 0;
+        if (!same && ++disagreements <= 10)
+            std::fprintf(stderr, "instruction_count: at %d the floor shows %d \"%s\" \"%s\", the module %d \"%s\" \"%s\"\n", index,
+                         floor.bearing, floor.distance, floor.number, bearing, gauge.Text(2).textBuffer, gauge.Text(4).textBuffer);
+    }
+    if (disagreements) {
+        std::fprintf(stderr, "instruction_count: the floor disagrees with the module at %d selections\n", disagreements);
+        return 1;
+    }
     Uninstall(gauge);
     return 0;
 }

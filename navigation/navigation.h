@@ -12,6 +12,25 @@ struct WaypointOffsetResult {
     float aircraftLongitude;
 };
 
+// What the offset needs of a waypoint's row of the position tables, which no aircraft changes:
+// its latitude in arc-minutes north, its longitude in arc-minutes from 0 up to a full turn, and
+// the cosine of its latitude, each a float.
+struct WaypointRow {
+    float latitude;
+    float longitude;
+    float cosine;
+};
+
+// The same from a waypoint's own table values: LatitudeTable's and LongitudeTable's units.
+WaypointRow WaypointRowFrom(int32_t waypointLatitude, int32_t waypointLongitude);
+// WaypointRowFrom of every row of the position tables, worked out when the module is built
+// (database/waypoint_rows.cpp).
+extern const WaypointRow WaypointRowTable[];
+
+// The offset from an aircraft to a waypoint's row.
+WaypointOffsetResult WaypointOffsetFromRow(const WaypointRow& waypoint, double aircraftLatitude,
+                                           double aircraftLongitude);
+
 // index: row of the position tables (0 to 3775). aircraftLatitude: metres north,
 // 30.8695987654321 per arc-second. aircraftLongitude: eastward, 2^48 to the full turn.
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude);

@@ -1,6 +1,8 @@
 // The flat-earth offset from the aircraft to a waypoint, in arc-minutes (one counts as a nautical mile).
-// Reads: LatitudeTable and LongitudeTable (one row), and the aircraft position handed in.
-// Writes: nothing; returns the north and east offsets and the two longitudes in single precision.
+// Reads: one row of WaypointRowTable, or of LatitudeTable and LongitudeTable, and the aircraft
+// position handed in.
+// Writes: nothing; returns the north and east offsets and the two longitudes in single precision,
+// or what the offset needs of a waypoint's row alone (WaypointRowFrom).
 // Every named quantity below is a float, rounded once when it is formed; the arithmetic that forms
 // it runs in double from the floats and the constants, one division at a time, so the results are
 // the same to the last bit on every machine that rounds as IEEE says. On the x87 that takes the
@@ -30,28 +32,39 @@ constexpr float RadiansPerDegree = 0.0174532925f;
 
 }  // namespace
 
-WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
-                                        double aircraftLatitude, double aircraftLongitude) {
+WaypointRow WaypointRowFrom(int32_t waypointLatitude, int32_t waypointLongitude) {
     // Table values: metres, and 2^32 to the turn (a table longitude can need rounding to 24 bits).
     float wLatitude = Single(waypointLatitude);
     float wLongitude = Single(waypointLongitude);
 
-    // Latitudes to arc-minutes north: by 60 first, then by the metres per arc-second.
+    // Latitude to arc-minutes north: by 60 first, then by the metres per arc-second.
     wLatitude = Single(static_cast<double>(wLatitude) / WaypointArcSecondsPerMinute / MetresPerArcSecond);
-    const float aLatitude = Single(aircraftLatitude / AircraftArcSecondsPerMinute / MetresPerArcSecond);
 
-    // Longitudes to hundredths of an arc-minute; the host's unit is 65536 times finer.
+    // Longitude to hundredths of an arc-minute.
     wLongitude = Single(static_cast<double>(wLongitude) / ArcSecondsPerHundredth / BinaryUnitsPerArcSecond);
-    float aLongitude = Single(aircraftLongitude / HostLongitudePerTableUnit / ArcSecondsPerHundredth /
-                              BinaryUnitsPerArcSecond);
 
     // Cosine of the latitude: arc-minutes to degrees, to radians.
     const float wCosine = Single(
         Cosine(static_cast<double>(wLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
 
-    // The waypoint longitude from 0 up to a full turn, in arc-minutes.
+    // The longitude from 0 up to a full turn, in arc-minutes.
     if (wLongitude < ZeroLongitude) wLongitude = Single(static_cast<double>(wLongitude) + FullTurnHundredths);
     wLongitude = Single(static_cast<double>(wLongitude) / HundredthsPerArcMinute);
+
+    return WaypointRow{wLatitude, wLongitude, wCosine};
+}
+
+WaypointOffsetResult WaypointOffsetFromRow(const WaypointRow& waypoint, double aircraftLatitude,
+                                           double aircraftLongitude) {
+    const float wLatitude = waypoint.latitude;
+    const float wLongitude = waypoint.longitude;
+    const float wCosine = waypoint.cosine;
+
+    // The aircraft's latitude to arc-minutes north, its longitude to hundredths of an arc-minute;
+    // the host's longitude unit is 65536 times finer than the table's.
+    const float aLatitude = Single(aircraftLatitude / AircraftArcSecondsPerMinute / MetresPerArcSecond);
+    float aLongitude = Single(aircraftLongitude / HostLongitudePerTableUnit / ArcSecondsPerHundredth /
+                              BinaryUnitsPerArcSecond);
 
     const float aCosine = Single(
         Cosine(static_cast<double>(aLatitude) / CosineArgumentMinutesPerDegree * RadiansPerDegree));
@@ -77,7 +90,14 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
     return WaypointOffsetResult{north, east, wLongitude, aLongitude};
 }
 
+WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
+                                        double aircraftLatitude, double aircraftLongitude) {
+    return WaypointOffsetFromRow(WaypointRowFrom(waypointLatitude, waypointLongitude), aircraftLatitude,
+                                 aircraftLongitude);
+}
+
+// A row's own values were worked out when the module was built: the same bits (the tests compare
+// every row), without their six divisions and cosine on every call.
 WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude) {
-    return WaypointOffsetFrom(LatitudeTable[index], LongitudeTable[index], aircraftLatitude,
-                              aircraftLongitude);
+    return WaypointOffsetFromRow(WaypointRowTable[index], aircraftLatitude, aircraftLongitude);
 }

@@ -62,6 +62,6 @@ else
     echo "      makes its prefix; the readouts above are already the flight's"
 fi
 cd "$build"
-"$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep -v "qemu: uncaught target signal" >&2)
+"$root/tools/wine-run.sh" ./panelhost.exe quorin.gau --script "$relative/demo-session.txt" 2> >(grep --line-buffered -v "qemu: uncaught target signal" >&2)
 echo "demo: frames written to $frames:"
 ls "$frames"/*.png | sed 's/^/    /'

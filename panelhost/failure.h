@@ -15,6 +15,7 @@ enum ExitCode : int {
     GaugeFault = 6,       // a fault (access violation, illegal instruction, ...) inside a gauge routine
     GaugeHung = 7,        // a gauge routine did not return within the watchdog's time
     NoDisplay = 8,        // --window where no display is available
+    HostFault = 9,        // a fault in the panel host's own code, while no gauge routine ran
 };
 
 [[noreturn]] void Fail(ExitCode code, const std::string& message);

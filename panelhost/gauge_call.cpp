@@ -30,16 +30,33 @@ char Step[NameSize] = "loading";
 // Odd while the main thread changes the frames or the step.
 volatile LONG Generation = 0;
 DWORD WatchdogMilliseconds = 0;
+// The thread that runs the session: the only writer of the frames and the step.
+DWORD SessionThread = 0;
 
 void BeginChange() { InterlockedIncrement(&Generation); }
 void EndChange() { InterlockedIncrement(&Generation); }
 
 void Copy(char (&to)[NameSize], const char* from) { lstrcpynA(to, from, NameSize); }
 
+// The gauge's file as LoadLibraryA was given it, for telling the gauge's code from the host's.
+char GaugePath[MAX_PATH] = "";
+
+// Whether the code at address belongs to the gauge's library; never touches the heap.
+bool InGaugeImage(const void* address) {
+    HMODULE module = nullptr;
+    char name[MAX_PATH];
+    if (GaugePath[0] == '\0' ||
+        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const char*>(address), &module))
+        return false;
+    const DWORD length = GetModuleFileNameA(module, name, sizeof name);
+    return length > 0 && length < sizeof name && lstrcmpiA(name, GaugePath) == 0;
+}
+
 // The innermost call's name, for the filter; never reads outside the frames.
 const char* RoutineInProgress() {
     const LONG depth = Depth;
-    return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the panel host itself, outside any gauge routine";
+    return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the gauge's own code, outside any routine the host called";
 }
 
 const char* ExceptionName(DWORD code) {
@@ -99,13 +116,33 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
         wsprintfA(message, "text buffer overrun in %s, %s: %s", RoutineInProgress(), Step, detail);
         return ResumeToEnd(pointers, ContractBroken, message);
     }
+    // No gauge routine runs and the faulting code is not the gauge's: the host's own fault.
+    const bool hostsOwn = Depth == 0 && !InGaugeImage(record.ExceptionAddress);
     wsprintfA(message, "%s at address 0x%08lX in %s, %s", ExceptionName(record.ExceptionCode),
-              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)), RoutineInProgress(), Step);
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.ExceptionAddress)),
+              hostsOwn ? "the panel host itself, while no gauge routine ran" : RoutineInProgress(), Step);
     if (hasAddress) {
         const char* access = record.ExceptionInformation[0] == 0 ? "reading" : record.ExceptionInformation[0] == 1 ? "writing" : "executing";
         wsprintfA(message + lstrlenA(message), " (%s 0x%08lX)", access, static_cast<unsigned long>(touched));
     }
-    return ResumeToEnd(pointers, GaugeFault, message);
+    if (hostsOwn) lstrcatA(message, "; a fault of the host's own, not inside the gauge");
+    return ResumeToEnd(pointers, hostsOwn ? HostFault : GaugeFault, message);
+}
+
+// A fault in the library's entry routine: the system's loader runs that routine inside a handler
+// of its own, which would catch the fault and fail LoadLibraryA with no word of where (or, under
+// qemu-user, crash). Seen first, before any handler of the loader's, and reported as any fault.
+// Only faults in the gauge's own code on the session's thread: the system's code may fault and
+// handle its faults while the routine runs.
+LONG WINAPI ReportEntryRoutineFault(EXCEPTION_POINTERS* pointers) {
+    const LONG depth = Depth;
+    if (depth <= 0 || depth > MaxDepth || Frames[depth - 1].kind != GaugeCallKind::EntryRoutine ||
+        GetCurrentThreadId() != SessionThread)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (lstrcmpA(ExceptionName(record.ExceptionCode), "exception") == 0 || !InGaugeImage(record.ExceptionAddress))
+        return EXCEPTION_CONTINUE_SEARCH;
+    return ReportFault(pointers);
 }
 
 // The innermost call and the step as one consistent copy; false while the main thread is
@@ -145,6 +182,15 @@ std::string Hex(uint16_t word) {
     return text;
 }
 
+// The host's exception filter must still be the one in place: with a gauge's own, a later fault
+// would end the process without a word. The host's is put back before it says so.
+void CheckFilter(const CallFrame& frame) {
+    if (SetUnhandledExceptionFilter(ReportFault) == ReportFault) return;
+    Fail(ContractBroken, std::string(frame.routine) + ", " + Step +
+                             ": it put an unhandled-exception filter of its own in place of the panel host's (the host "
+                             "put its own back; a gauge leaves the process's filter alone)");
+}
+
 // The x87 state a routine hands back must be the one it was handed: the caller's arithmetic runs
 // on with it. The host's own state is put back before it says so.
 void CheckX87(const CallFrame& frame) {
@@ -164,10 +210,19 @@ void CheckX87(const CallFrame& frame) {
 }  // namespace
 
 void GuardGaugeCalls(unsigned watchdogSeconds) {
+    SessionThread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(ReportFault);
+    AddVectoredExceptionHandler(1, ReportEntryRoutineFault);
     WatchdogMilliseconds = watchdogSeconds * 1000;
-    if (watchdogSeconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
+
+void StartWatchdog() {
+    if (WatchdogMilliseconds > 0) CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
+}
+
+bool OnSessionThread() { return SessionThread == 0 || GetCurrentThreadId() == SessionThread; }
+
+void NoteGaugePath(const std::string& path) { lstrcpynA(GaugePath, path.c_str(), sizeof GaugePath); }
 
 void SetSessionStep(const std::string& step) {
     BeginChange();
@@ -197,6 +252,7 @@ void LeaveGaugeCall() {
     InterlockedDecrement(&Depth);
     EndChange();
     if (left.kind == GaugeCallKind::HostService) return;
+    CheckFilter(left);
     CheckX87(left);
     CheckInstalledFace(std::string(left.routine) + ", " + Step);
 }

@@ -39,11 +39,26 @@ GaugeModule LoadGaugeModule(const std::string& givenPath) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(BadModule, "'" + path + "' is a folder, not a gauge file");
 
     GaugeModule module;
+    NoteGaugePath(path);
     // The system calls the library's entry routine as it loads it.
-    module.library = CallGauge("the library's entry routine", GaugeCallKind::Routine,
-                               [&] { return LoadLibraryA(path.c_str()); });
-    if (module.library == nullptr)
-        Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(GetLastError(), path) + ")");
+    DWORD error = 0;  // read at once: the checks after the routine may change the thread's last error
+    module.library = CallGauge("the library's entry routine", GaugeCallKind::EntryRoutine, [&] {
+        HMODULE library = LoadLibraryA(path.c_str());
+        error = GetLastError();
+        return library;
+    });
+    if (module.library == nullptr) {
+        // The library was loaded and its entry routine called, which refused (returned FALSE), or
+        // faulted where the system's loader caught it before the host saw it.
+        if (error == ERROR_DLL_INIT_FAILED)
+            Fail(BadModule, "the library's entry routine refused to attach '" + path + "' (it returned FALSE), step 0, load: " +
+                                "LoadLibraryA failed (" + SystemMessage(error, path) + ")");
+        // A fault the loader caught: Windows says ERROR_NOACCESS, Wine may hand back the exception's code.
+        if (error == ERROR_NOACCESS || (error & 0xC0000000u) == 0xC0000000u)
+            Fail(GaugeFault, "the library's entry routine failed at attach of '" + path + "', step 0, load: a fault inside it, " +
+                                 "caught by the system's loader, failed LoadLibraryA (" + SystemMessage(error, path) + ")");
+        Fail(BadModule, "cannot load '" + path + "' as a 32-bit Windows library (" + SystemMessage(error, path) + ")");
+    }
 
     const std::string what = "'" + path + "' is not a gauge module: ";
     module.linkage = reinterpret_cast<const LinkageRecord*>(GetProcAddress(module.library, "Linkage"));
@@ -69,6 +84,6 @@ GaugeModule LoadGaugeModule(const std::string& givenPath) {
 void UnloadGaugeModule(GaugeModule& module) {
     // The system calls the library's entry routine again as it frees it.
     if (module.library != nullptr)
-        CallGauge("the library's detach routine", GaugeCallKind::Routine, [&] { return FreeLibrary(module.library); });
+        CallGauge("the library's detach routine", GaugeCallKind::EntryRoutine, [&] { return FreeLibrary(module.library); });
     module = GaugeModule{};
 }

@@ -27,10 +27,22 @@ constexpr uintptr_t ReservedBytes = 64u << 20;  // slots from about -8 million t
 uintptr_t TableAddress = 0;  // the committed page, in the middle of the reservation
 uintptr_t TrapZone = 0;      // slot n of the table holds TrapZone + n when the host does not offer it
 
-// A service call: the gauge may only fetch variables and report mouse events from inside a
-// callback or a mouse routine; the host takes no other call back into its panel from there.
+// A service call: only from the session's thread, the one that called the gauge (checked before
+// anything of the host's is touched); and the gauge may only fetch variables and report mouse
+// events from inside a callback or a mouse routine: the host takes no other call back into its
+// panel from there.
 struct ServiceCall {
     explicit ServiceCall(int slot) {
+        if (!OnSessionThread()) {
+            // Nothing but the stack and the report: the session's thread may be changing the rest.
+            char message[256];
+            wsprintfA(message, "host service slot %d called from thread %lu, not the session's: this host takes calls "
+                               "only from the thread that called the gauge, never from a thread of the gauge's own",
+                      slot, GetCurrentThreadId());
+            ClaimReport(ContractBroken);
+            WriteErrorLine(message);
+            EndProcess(ContractBroken);
+        }
         const std::string inside = CallbackInProgress();
         if (!inside.empty() && slot != MouseEventSlot && slot != FetchVariableSlot)
             Fail(ContractBroken, "host service slot " + std::to_string(slot) + " called from inside " + inside +

@@ -74,6 +74,7 @@ void RunSession(const SessionPlan& plan) {
     GuardGaugeCalls(plan.watchdogSeconds);
     SetSessionStep("step 0, load " + plan.gaugePath);
     GaugeModule module = LoadGaugeModule(plan.gaugePath);
+    StartWatchdog();
     HostState& host = Host();
     host.library = module.library;
     host.variables = {{AircraftLatitudeVar, 0.0}, {AircraftLongitudeVar, 0.0}, {AircraftHeadingVar, 0.0}};

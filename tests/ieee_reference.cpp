@@ -30,6 +30,17 @@ ReferenceOffset ReferenceWaypointOffset(int32_t waypointLatitude, int32_t waypoi
     return {north, east, wLongitude, aLongitude};
 }
 
+ReferenceRow ReferenceWaypointRow(int32_t waypointLatitude, int32_t waypointLongitude) {
+    float wLatitude = static_cast<float>(waypointLatitude);
+    float wLongitude = static_cast<float>(waypointLongitude);
+    wLatitude = static_cast<float>(double{wLatitude} / 60.0f / MetresPerArcSecond);
+    wLongitude = static_cast<float>(double{wLongitude} / 0.6 / 3314.01797530864);
+    const float wCosine = static_cast<float>(std::cos(double{wLatitude} / 60.0f * 0.0174532925f));
+    if (wLongitude < 0.0f) wLongitude = static_cast<float>(double{wLongitude} + 2160000.0f);
+    wLongitude = static_cast<float>(double{wLongitude} / 100.0f);
+    return {wLatitude, wLongitude, wCosine};
+}
+
 float ReferenceDistance(const ReferenceOffset& offset) {
     return static_cast<float>(std::sqrt(double{offset.north} * offset.north + double{offset.east} * offset.east));
 }

@@ -14,6 +14,12 @@ struct ReferenceOffset {
 // Table units for the waypoint, host units for the aircraft (metres north; 2^48 to the turn).
 ReferenceOffset ReferenceWaypointOffset(int32_t waypointLatitude, int32_t waypointLongitude,
                                         double aircraftLatitude, double aircraftLongitude);
+// What the offset needs of the waypoint's row alone: its latitude and longitude (0 up to a turn)
+// in arc-minutes and the cosine of its latitude.
+struct ReferenceRow {
+    float latitude, longitude, cosine;
+};
+ReferenceRow ReferenceWaypointRow(int32_t waypointLatitude, int32_t waypointLongitude);
 float ReferenceDistance(const ReferenceOffset& offset);
 // "%5d NM", or below 9.95 one decimal with a tie rounding up, cut to the readout's 8 characters.
 std::string ReferenceDistanceText(float distance);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Counts the instructions a refresh executes inside the shipped quorin.gau, times the element
+# Weighs what a refresh executes inside the shipped quorin.gau in i486 clocks (tools/i486_clocks.py)
+# against the honest floor (bench/honest_floor.h), counts its instructions, times the element
 # callbacks, and reports the module's size against the data it carries.
 # Reads: build/quorin.gau and build/quorin-symbols.gau, the 32-bit build's counting driver
 # (build/i386/quorin_instruction_count), the sources (built natively into build/bench),
@@ -19,7 +20,7 @@ results=$bench_dir/results.json
 
 mkdir -p "$bench_dir"
 bash tools/setup.sh --qemu-user
-echo "bench: counting the instructions of every callback in quorin.gau (qemu-i386, about two minutes)"
+echo "bench: counting the instructions of every callback in quorin.gau and the floor, weighed in i486 clocks (qemu-i386, two to four minutes)"
 counts=$(python3 tools/count_instructions.py build/i386/quorin_instruction_count "$module" build/quorin-symbols.gau \
     build/i386/libquorin_logic.a --json "$bench_dir/instructions.json")
 
@@ -68,7 +69,7 @@ for name in ["RegionLookupAt", "GroupLookupAt"]:
     print(f"    {name:28s}{ns(name + '/0'):8.1f} ns at 0   {ns(name + '/3774'):8.1f} ns at 3774")
 
 refresh, floor = ns("WholeRefresh"), ns("Floor")
-print("(b) whole refresh against the floor (2 cos, sqrt, atan2, 2 formatted writes):")
+print("(b) whole refresh against the native floor (the C library's 2 cos, sqrt, atan2, and 2 formatted writes; not the honest floor of (d)):")
 print(f"    whole refresh {refresh:.1f} ns, floor {floor:.1f} ns, ratio {refresh / floor:.2f}")
 
 if dll_timing:
@@ -80,12 +81,13 @@ else:
     print("(b') through quorin.gau under Wine: not timed, this kernel runs 32-bit programs only emulated")
 
 positions = int(report["context"]["position_table_bytes"])
+rows = int(report["context"]["row_table_bytes"])  # WaypointRowTable, database/waypoint_rows.cpp
 names = int(report["context"]["name_table_bytes"])
 bitmap_bytes = sum(os.path.getsize(b) - 14 for b in bitmaps)
-data = positions + names + bitmap_bytes
+data = positions + rows + names + bitmap_bytes
 size = os.path.getsize(module)
 print(f"(c) {module}: {size} bytes against {data} bytes of data it must carry")
-print(f"    position tables {positions}, name table {names}, bitmaps {bitmap_bytes} "
+print(f"    position tables {positions}, per-row constants {rows}, name table {names}, bitmaps {bitmap_bytes} "
       f"({', '.join(os.path.basename(b) for b in bitmaps)})")
 print(f"    ratio {size / data:.3f}; {size - data} bytes beyond the data")
 print("    no debug sections")

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Counts the instructions one refresh executes inside the shipped quorin.gau, and where they go.
+"""Counts the instructions one refresh executes inside the shipped quorin.gau, and what they cost in
+i486 clocks (tools/i486_clocks.py), and where they go.
 
 Runs build/i386/quorin_instruction_count (bench/instruction_count.cpp) under qemu-i386 with one
 instruction to a translation block and the execution log filtered to the addresses that matter:
 the DLL, loaded at its preferred base; the tests' USER32 formatter (wsprintfA); the module's x87
-routines as the floor calls them; and the driver's phase marks. qemu logs one line per executed
-instruction there, so the counts are the same on every run and every machine. Routines inside the
-DLL are named from quorin-symbols.gau, the same link with its symbols kept.
+routines; the honest floor's routines (bench/honest_floor.cpp, namespace honest_floor); and the
+driver's phase marks. qemu logs one line per executed instruction there, so the counts are the same
+on every run and every machine. Routines inside the DLL are named from quorin-symbols.gau, the same
+link with its symbols kept. Each executed instruction is weighed by the i486 clock table, from its
+disassembly; a conditional jump by whether the trace shows it taken (the next instruction logged
+is not the one after it); a repeated string instruction by its starts and its iterations. An instruction the table does not hold ends the count.
 
 Reads: the driver, build/quorin.gau, build/quorin-symbols.gau, the i386 build's libquorin_logic.a.
 Writes: the report on standard output and, with --json FILE, the counts as JSON.
@@ -23,10 +27,53 @@ import sys
 import tempfile
 import threading
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the tools
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import i486_clocks  # noqa: E402
+
 SELECTIONS = 3775
 CALLBACKS = ["BearingCallback", "AirportNameCallback", "DistanceCallback", "RegionLabelCallback",
              "WaypointNumberCallback", "StateCountryLabelCallback"]
 PHASES = {**{i + 1: name for i, name in enumerate(CALLBACKS)}, 7: "whole refresh", 8: "floor"}
+CLASSES = ["transcendental", "x87", "integer"]
+# A 66 MHz i486DX2, refreshing the gauge 18 times a second.
+CLOCK_HZ, REFRESHES_PER_SECOND = 66e6, 18
+
+
+def disassemble(tool, path, start=None, stop=None):
+    """{address: (mnemonic, operands, code bytes)} of the code objdump finds in path (or between
+    start and stop)."""
+    command = [tool, "-d", "-w", path]
+    if start is not None:
+        command += [f"--start-address=0x{start:x}", f"--stop-address=0x{stop:x}"]
+    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    found = {}
+    for line in out.splitlines():
+        parts = line.split("\t")
+        if len(parts) < 3 or not parts[0].strip().endswith(":"):
+            continue
+        address = int(parts[0].strip()[:-1], 16)
+        code = bytes.fromhex(parts[1].replace(" ", ""))
+        text = parts[2].split("#")[0].split("<")[0].strip().split(None, 1)
+        if text:
+            found[address] = (text[0], text[1].strip() if len(text) > 1 else "", code)
+    return found
+
+
+def clock_table(instructions):
+    """{address: (class, name, (low, high)) or, for a conditional jump, (class, "jcc", (taken, not
+    taken))}, and {address of a conditional jump: address of the next instruction}."""
+    table, jumps = {}, {}
+    for address, (mnemonic, operands, code) in instructions.items():
+        try:
+            table[address] = i486_clocks.clocks(mnemonic, operands, code)
+        except KeyError as error:
+            table[address] = ("unknown", str(error), (0, 0))
+        if table[address][1] == "jcc":
+            jumps[address] = address + len(code)
+        elif table[address][1] == "rep":
+            jumps[address] = address  # a repeat is the same address again; anything else starts it
+    return table, jumps
 
 
 def pe_layout(path):
@@ -103,8 +150,22 @@ def main():
     ranges = [(base, size, "module")] + [(mark, driver_symbols["_Z9PhaseMarki"][1], "mark")]
     ranges += [(*driver_symbols[n], "wsprintfA") for n in formatter if n in driver_symbols]
     ranges += [(*driver_symbols[n], n) for n in x87 if n in driver_symbols]
+    floor = [n for n in driver_symbols if "12honest_floor" in n and not any(w in n for w in ("Prepare", "RowAt", "Last"))]
+    ranges += [(*driver_symbols[n], "floor") for n in floor]
     if not any(kind == "wsprintfA" for _, _, kind in ranges):
         sys.exit("count_instructions: the formatter's routines are not in the driver")
+    if not floor:
+        sys.exit("count_instructions: the honest floor's routines are not in the driver")
+
+    instructions = disassemble("i686-w64-mingw32-objdump", module)
+    for start, length, kind in ranges:
+        if kind != "module":
+            instructions.update(disassemble("objdump", driver, start, start + length))
+    weights, jumps = clock_table(instructions)
+    # The driver's routines by name too, for the floor's breakdown.
+    routines += sorted((address, name) for name, (address, _) in driver_symbols.items()
+                       if any(start <= address < start + length for start, length, kind in ranges if kind != "module"))
+    routines.sort()
 
     with tempfile.TemporaryDirectory() as folder:
         fifo = os.path.join(folder, "trace")
@@ -117,7 +178,8 @@ def main():
         reader = threading.Thread(target=lambda: driver_output.append(process.stdout.read()))
         reader.start()
         per_phase = collections.defaultdict(collections.Counter)
-        phase, rest = 0, b""
+        taken = collections.defaultdict(collections.Counter)
+        phase, rest, last = 0, b"", None
         pattern = re.compile(rb"\[[0-9a-f]+/([0-9a-f]+)/")
         with open(fifo, "rb") as trace:
             while chunk := trace.read(1 << 22):
@@ -128,10 +190,18 @@ def main():
                 marks = [i for i, pc in enumerate(pcs) if pc == mark]
                 start = 0
                 for i in marks + [len(pcs)]:
-                    per_phase[phase].update(pcs[start:i])
+                    run = pcs[start:i]
+                    per_phase[phase].update(run)
+                    previous = [last] + run[:-1] if start == 0 else pcs[start - 1:i - 1]
+                    counter = taken[phase]
+                    for a, b in zip(previous, run):
+                        if a in jumps and b != jumps[a]:
+                            counter[a] += 1
                     if i < len(pcs):
                         phase += 1
                     start = i
+                if pcs:
+                    last = pcs[-1]
         reader.join()
         if process.wait() != 0:
             sys.exit(f"count_instructions: the driver failed under qemu ({process.returncode})")
@@ -149,40 +219,108 @@ def main():
     def routine(pc):
         return routines[bisect.bisect_right(starts, pc) - 1][1]
 
-    results = {}
-    where = collections.Counter()
+    unknown = sorted({weights[pc][1] for number in PHASES for pc in per_phase[number]
+                      if pc in weights and weights[pc][0] == "unknown"})
+    if unknown:
+        sys.exit("count_instructions: executed instructions the i486 clock table does not hold: " + "; ".join(unknown))
+
+    def cost(number, pc, n):
+        """(class, low, high) clocks of n executions of pc in phase number."""
+        kind, name, (a, b) = weights[pc]
+        if name == "jcc":
+            t = taken[number][pc]
+            return kind, a * t + b * (n - t), a * t + b * (n - t)
+        if name == "rep":
+            starts = taken[number][pc]
+            return kind, a * starts + b * n, a * starts + b * n
+        return kind, a * n, b * n
+
+    def part(kind):
+        return "module" if kind == "module" else "wsprintfA" if kind == "wsprintfA" else "floor"
+
+    results, clocks, classes = {}, {}, {}
+    where = {7: collections.Counter(), 8: collections.Counter()}
+    where_clocks = {7: collections.defaultdict(lambda: [0, 0]), 8: collections.defaultdict(lambda: [0, 0])}
     for number, name in PHASES.items():
         counts = collections.Counter()
+        low, high = collections.Counter(), collections.Counter()
+        by_class = {c: [0, 0] for c in CLASSES}
         for pc, n in per_phase[number].items():
             kind = category(pc)
-            if kind == "mark":
+            if kind == "mark" or kind is None:
                 continue
-            counts["module" if kind == "module" else "wsprintfA" if kind == "wsprintfA" else "x87 routines"] += n
-            if number == 7:
-                where[routine(pc) if kind == "module" else kind] += n
+            counts[part(kind)] += n
+            k, a, b = cost(number, pc, n)
+            low[part(kind)] += a
+            high[part(kind)] += b
+            by_class[k][0] += a
+            by_class[k][1] += b
+            if number in where:
+                routine_name = routine(pc) if kind in ("module", "floor") else kind
+                where[number][routine_name] += n
+                where_clocks[number][routine_name][0] += a
+                where_clocks[number][routine_name][1] += b
         results[name] = {k: v / SELECTIONS for k, v in counts.items()}
+        clocks[name] = {k: [low[k] / SELECTIONS, high[k] / SELECTIONS] for k in low}
+        classes[name] = {k: [v[0] / SELECTIONS, v[1] / SELECTIONS] for k, v in by_class.items()}
 
-    names = demangle(list(where))
-    refresh, floor = results["whole refresh"], results["floor"]
+    names = demangle(list(where[7]) + list(where[8]))
+
+    def mid(pair):
+        return (pair[0] + pair[1]) / 2
+
+    def total(name):
+        parts = clocks[name]
+        return [sum(v[0] for v in parts.values()), sum(v[1] for v in parts.values())]
+
+    refresh, floor_counts = results["whole refresh"], results["floor"]
     refresh_total = refresh.get("module", 0) + refresh.get("wsprintfA", 0)
-    floor_total = floor.get("x87 routines", 0) + floor.get("wsprintfA", 0)
-    print(f"(d) instructions executed, per call, the mean over all {SELECTIONS} selections (qemu-i386, "
+    floor_total = floor_counts.get("floor", 0) + floor_counts.get("x87 routines", 0) + floor_counts.get("wsprintfA", 0)
+    refresh_clocks, floor_clocks = total("whole refresh"), total("floor")
+    ratio = mid(refresh_clocks) / mid(floor_clocks)
+
+    print(f"(d) i486 clocks per call, the mean over all {SELECTIONS} selections (tools/i486_clocks.py: Intel's "
+          "clock counts, the midpoint of each range; low to high ends beside):")
+    print(f"    {'':28s}{'in quorin.gau':>14s}{'in wsprintfA':>14s}{'total':>9s}{'low':>8s}{'high':>8s}"
+          f"{'transc.':>9s}{'x87':>7s}{'integer':>9s}")
+
+    def clock_row(label, name, own):
+        c = clocks[name]
+        t = total(name)
+        cls = classes[name]
+        print(f"    {label:28s}{mid(c.get(own, [0, 0])):14.1f}{mid(c.get('wsprintfA', [0, 0])):14.1f}{mid(t):9.1f}"
+              f"{t[0]:8.1f}{t[1]:8.1f}{mid(cls['transcendental']):9.1f}{mid(cls['x87']):7.1f}{mid(cls['integer']):9.1f}")
+
+    for name in CALLBACKS + ["whole refresh"]:
+        clock_row(name, name, "module")
+    clock_row("floor (own code)", "floor", "floor")
+    print(f"    whole refresh against the floor, in clocks: {ratio:.2f}")
+    share = mid(refresh_clocks) * REFRESHES_PER_SECOND / CLOCK_HZ
+    print(f"    on a 66 MHz 486 at {REFRESHES_PER_SECOND} refreshes a second: {100 * share:.3f} % of the processor "
+          f"(the floor {100 * mid(floor_clocks) * REFRESHES_PER_SECOND / CLOCK_HZ:.3f} %)")
+    for number, label in ((7, "a refresh's"), (8, "the floor's")):
+        print(f"    where {label} clocks go, per selection (instructions beside):")
+        for routine_name, pair in sorted(where_clocks[number].items(), key=lambda item: -mid(item[1])):
+            print(f"    {mid(pair) / SELECTIONS:10.1f}  {where[number][routine_name] / SELECTIONS:8.1f}  "
+                  f"{names.get(routine_name, routine_name)}")
+
+    print(f"(e) instructions executed, per call, the mean over all {SELECTIONS} selections (qemu-i386, "
           "the shipped quorin.gau at its preferred base):")
     print(f"    {'':28s}{'in quorin.gau':>14s}{'in wsprintfA':>14s}{'total':>9s}")
     for name in CALLBACKS + ["whole refresh"]:
         r = results[name]
         print(f"    {name:28s}{r.get('module', 0):14.1f}{r.get('wsprintfA', 0):14.1f}"
               f"{r.get('module', 0) + r.get('wsprintfA', 0):9.1f}")
-    print(f"    {'floor':28s}{floor.get('x87 routines', 0):14.1f}{floor.get('wsprintfA', 0):14.1f}{floor_total:9.1f}"
-          "   (the module's cosine twice, square root, arc tangent; two formatted texts)")
-    print(f"    whole refresh against the floor: {refresh_total / floor_total:.2f}")
-    print("    where a refresh's instructions go, per selection:")
-    for name, n in where.most_common():
-        print(f"    {n / SELECTIONS:10.1f}  {names.get(name, name)}")
+    own = floor_counts.get("floor", 0) + floor_counts.get("x87 routines", 0)
+    print(f"    {'floor':28s}{own:14.1f}{floor_counts.get('wsprintfA', 0):14.1f}{floor_total:9.1f}")
+    print(f"    whole refresh against the floor, in instructions: {refresh_total / floor_total:.2f}")
     if json_path:
         with open(json_path, "w") as out:
-            json.dump({"per_call": results, "refresh_by_routine": {names.get(k, k): v / SELECTIONS for k, v in where.items()},
-                       "ratio": refresh_total / floor_total}, out, indent=1, sort_keys=True)
+            json.dump({"per_call": results, "clocks_per_call": clocks, "clocks_by_class": classes,
+                       "refresh_by_routine": {names.get(k, k): v / SELECTIONS for k, v in where[7].items()},
+                       "refresh_clocks_by_routine": {names.get(k, k): mid(v) / SELECTIONS for k, v in where_clocks[7].items()},
+                       "floor_clocks_by_routine": {names.get(k, k): mid(v) / SELECTIONS for k, v in where_clocks[8].items()},
+                       "ratio": refresh_total / floor_total, "clock_ratio": ratio}, out, indent=1, sort_keys=True)
 
 
 if __name__ == "__main__":

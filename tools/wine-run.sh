@@ -3,7 +3,7 @@
 # WINEPREFIX is set) and returns its exit status; on Windows itself, runs it directly. Wine's
 # services end with the program unless WINE_RUN_KEEP_SERVER is set (for a series of runs, which
 # starts with --start, so that runs side by side share one server that stays between them, and
-# ends with --stop).
+# ends with --stop). A terminal among the caller's standard handles is never handed to Wine (below).
 # The project's prefix is a copy of one made once per machine, user and Wine version, in
 # ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder): making one takes minutes where 32-bit
 # programs are emulated, a copy seconds. Each build folder keeps a copy of its own, so that no two
@@ -91,6 +91,23 @@ case "${1:-}" in
 --start) wineserver -p </dev/null >/dev/null 2>&1; exit 0 ;;
 esac
 status=0
+if [ -t 0 ] || [ -t 1 ] || [ -t 2 ]; then
+    # A terminal among the program's standard handles makes Wine put its own console program
+    # between them and the terminal; emulated, that console crashes or hangs the run. So the
+    # program gets no terminal: its input is empty (none of ours reads it) and its output and
+    # errors reach the terminal through pipes, line by line as it writes them.
+    exec 3> >(exec cat)
+    out=$!
+    exec 4> >(exec cat >&2)
+    err=$!
+    wine "$@" </dev/null >&3 2>&4 3>&- 4>&- || status=$?
+    exec 3>&- 4>&-
+    [ -n "${WINE_RUN_KEEP_SERVER:-}" ] || wineserver -k >/dev/null 2>&1 || true
+    # The pipes end once the program and Wine's services have let go of them (a few seconds at
+    # most where a kept server's services still hold them).
+    for _ in $(seq 50); do kill -0 "$out" 2>/dev/null || kill -0 "$err" 2>/dev/null || break; sleep 0.1; done
+    exit "$status"
+fi
 wine "$@" || status=$?
 # Wine's background services inherit the program's output; they would hold a caller's pipe (CTest's)
 # open long after the program has ended, so they end with it.

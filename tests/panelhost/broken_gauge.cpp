@@ -27,8 +27,20 @@
 //   write-beyond-page     ... 5000 past it, beyond the page
 //   swap-children         its text callback hands the background another child list
 //   detach-hangs          its library's entry routine never returns when the library is freed
+//   service-from-thread   its text callback starts a thread of its own that fetches a variable
+//                         (slot 40) over and over, and returns once that thread's first fetch has
+//                         (or after 5 seconds)
+//   own-filter            its text callback puts an unhandled-exception filter of its own in
+//                         place (one that ends the process without a word) the first time, and
+//                         writes through a null pointer the second
+//   map-hidden            installs a mouse map in a page of its own, which its text callback
+//                         makes inaccessible (the host's hit test then faults at the next click)
+//   fault-in-attach       its library's entry routine writes through a null pointer when the
+//                         library is loaded
+//   attach-refuses        ... returns FALSE when the library is loaded
+//   fault-in-detach       ... writes through a null pointer when the library is freed
 // Modes combine with '+' ("update-in-callback+detach-hangs").
-// Reads: BROKEN_GAUGE, BROKEN_SLOT. Writes: its own records, and whatever its mode says.
+// Reads: BROKEN_GAUGE (as the library is loaded, and again at start-up), BROKEN_SLOT. Writes: its own records, and whatever its mode says.
 #include <windows.h>
 
 #include <cstdlib>
@@ -75,6 +87,16 @@ uint32_t CallSlot(long slot, Arguments... arguments) {
     return reinterpret_cast<Service>(ImportTable.panelServices[slot])(arguments...);
 }
 
+volatile LONG ThreadFetches = 0;
+
+DWORD WINAPI FetchAlongside(void*) {
+    ModuleVar heading = {AircraftHeadingVar, {}, 0.0, {}};
+    for (;;) {
+        CallSlot(40, &heading);
+        InterlockedIncrement(&ThreadFetches);
+    }
+}
+
 double __stdcall TextCallback(uint32_t, uint32_t);
 uint32_t __stdcall ClickRoutine(uint32_t, uint32_t);
 
@@ -100,6 +122,17 @@ MouseRect MouseMap[4] = {
     {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
 };
 
+// The same map alone in its page, so that the page can be made inaccessible.
+struct alignas(4096) PageOfMap {
+    MouseRect records[4];
+};
+PageOfMap HiddenMap = {{
+    {MouseGroupOpen, 0, 0, 125, 109, -1, 0, 0, 0, nullptr, 0},
+    {MouseHotSpot, 0, 0, 125, 109, 5, 0, LeftClickEvent, 0, ClickRoutine, 0},
+    {MouseGroupClose, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    {MouseListEnd, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+}};
+
 // A page of hot spots with no end record, outside the image.
 MouseRect* MapWithoutEnd() {
     auto* page = static_cast<MouseRect*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
@@ -107,9 +140,17 @@ MouseRect* MapWithoutEnd() {
     return page;
 }
 
+LONG WINAPI EndQuietly(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
+int Callbacks = 0;
+
 double __stdcall TextCallback(uint32_t, uint32_t) {
     char* text = Text.textBuffer;
     std::strcpy(text, "BROKEN");
+    if (Is("own-filter")) {
+        if (++Callbacks == 1) SetUnhandledExceptionFilter(EndQuietly);
+        else WriteThroughNull();
+    }
     if (Is("fault-in-callback")) WriteThroughNull();
     if (Is("fault-in-two-threads")) {
         CloseHandle(CreateThread(nullptr, 0, FaultAlongside, nullptr, 0, nullptr));
@@ -145,6 +186,14 @@ double __stdcall TextCallback(uint32_t, uint32_t) {
         asm volatile("fldcw %0" : : "m"(everythingUnmasked));
     }
     if (Is("stack-left")) asm volatile("fld1");
+    if (Is("service-from-thread")) {
+        CloseHandle(CreateThread(nullptr, 0, FetchAlongside, nullptr, 0, nullptr));
+        for (const DWORD start = GetTickCount(); ThreadFetches == 0 && GetTickCount() - start < 5000;) Sleep(1);
+    }
+    if (Is("map-hidden")) {
+        DWORD was;
+        VirtualProtect(&HiddenMap, sizeof HiddenMap, PAGE_NOACCESS, &was);
+    }
     return 0;
 }
 
@@ -166,7 +215,7 @@ uint32_t __stdcall Install(uint32_t argument) {
     CallSlot(25, ElementList[0], argument);
     if (Is("fault-in-install")) WriteThroughNull();
     if (Is("call-slot")) CallSlot(Slot, ElementList[0]);
-    MouseRect* map = Is("no-end-record") ? MapWithoutEnd() : MouseMap;
+    MouseRect* map = Is("no-end-record") ? MapWithoutEnd() : Is("map-hidden") ? HiddenMap.records : MouseMap;
     CallSlot(32, map, &Gauge, &Background.imageRecord->width);
     return CallSlot(33, map, &Gauge);
 }
@@ -188,6 +237,12 @@ GaugeHeaderRecord Gauge = {610, "broken", ElementList, nullptr, Install, nullptr
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        GetEnvironmentVariableA("BROKEN_GAUGE", Mode, sizeof Mode);
+        if (Is("fault-in-attach")) WriteThroughNull();
+        if (Is("attach-refuses")) return FALSE;
+    }
+    if (reason == DLL_PROCESS_DETACH && Is("fault-in-detach")) WriteThroughNull();
     if (reason == DLL_PROCESS_DETACH && Is("detach-hangs"))
         for (volatile int forever = 1; forever;) {
         }

@@ -6,7 +6,9 @@
 # JOBS at a time (the processors unless set), each within CASE_SECONDS (120, or 300 where Wine
 # is emulated) or failed as one that did not end.
 # Reads: the three programs. Writes: a temporary folder, kept and named when a case fails; a line
-# a case and a closing "N passed, N failed".
+# a case and a closing line: how many passed and failed, how many were judged by exit code and
+# message and how many by message only (emulated fault and hang cases), and which were skipped,
+# so that a run where Wine runs natively can be told from one where it is emulated.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -42,7 +44,7 @@ judge() {
         echo "FAILED: $name: did not end within $limit seconds (the session was killed)"
     elif { [ "$status" -eq "$exit" ] || { [ -n "${CRASH_ENDS:-}" ] && [ "$status" -ne 0 ]; }; } &&
         grep -Eq -- "$pattern" "$said"; then
-        echo "ok: $name (exit $status)"
+        if [ -n "${CRASH_ENDS:-}" ]; then echo "ok: $name (exit $status; judged by its message only)"; else echo "ok: $name (exit $status)"; fi
     else
         echo "FAILED: $name: exit $status (expected $exit), looked for /$pattern/ in:"
         sed 's/^/    /' "$said" | grep -v "qemu: uncaught target signal" | tail -n 8
@@ -55,12 +57,20 @@ judge() {
 run_case() {
     local name=$1 exit=$2 pattern=$3 folder=$4 mode=$5
     shift 5
-    local out="$work/$name.out" err="$work/$name.err" status=0 started=$SECONDS
-    (cd "$folder" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
-        timeout --kill-after=10 "$limit" "$root/tools/wine-run.sh" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+    local out="$work/$name.out" err="$work/$name.err" status started=$SECONDS again=
+    for try in 1 2; do
+        status=0
+        (cd "$folder" && BROKEN_GAUGE=$mode BROKEN_SLOT=${BROKEN_SLOT:-0} \
+            timeout --kill-after=10 "$limit" "$root/tools/wine-run.sh" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+        # Under emulation a faulting process now and then dies in Wine before the host has said
+        # anything (a segfault of qemu's, no panelhost: line): such a case is run once more, and says so.
+        [ -n "${CRASH_ENDS:-}" ] && [ "$try" = 1 ] && [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ "$status" -ne 137 ] &&
+            ! grep -q "panelhost:" "$err" || break
+        again="; its first run died under emulation before the host said anything"
+    done
     local said=$err
     [ "$exit" -eq 0 ] && said=$out
-    judge "$name" "$status" $((SECONDS - started)) "$exit" "$pattern" "$said" >"$work/results/$name"
+    judge "$name" "$status" $((SECONDS - started)) "$exit" "$pattern" "$said" | sed "1s/)\$/$again)/" >"$work/results/$name"
 }
 
 # start NAME EXIT PATTERN FOLDER MODE ARGUMENT...: run_case in the background, once fewer than
@@ -114,12 +124,24 @@ for slot in 30 100 5000 -2; do
 done
 case_ kill-inside-callback 4 "slot 31 called from inside the callback of element 1; this host takes no such re-entrant call" kill-in-callback broken.gau refresh
 case_ update-inside-callback 4 "slot 27 called from inside the callback of element 1" update-in-callback broken.gau refresh
+# A thread of the gauge's own that calls a service: reported at its first call, before the host's
+# bookkeeping (the frames the x87 check and the watchdog read) is touched. The process is ended
+# from that thread while the session's waits in the callback: emulated, its exit code may be lost.
+service_message="host service slot 40 called from thread [0-9]+, not the session's: this host takes calls only from the thread that called the gauge"
+fault_case service-from-other-thread 4 "$service_message" "$service_message" service-from-thread broken.gau refresh refresh refresh
 case_ write-before-buffer 4 "the text buffer of element 1 \(8 characters and a terminator\) was written as far as 1 byte before its start" write-before broken.gau refresh
 case_ write-after-buffer 4 "text buffer overrun after the callback of element 1, step 1, refresh: .* was written as far as 9 bytes past its terminator" write-after broken.gau refresh
 case_ write-300-after-buffer 4 "was written as far as 300 bytes past its terminator" write-300-after broken.gau refresh
 case_ overrun-of-300 4 "was written as far as 299 bytes past its terminator" overrun broken.gau refresh
 fault_case write-beyond-the-page 4 "text buffer overrun in the callback of element 1, step 1, refresh: the text buffer of element 1 \(8 characters and a terminator\) was written 5000 bytes past its terminator, in the inaccessible page" \
     "in the callback of element 1, step 1, refresh" write-beyond-page broken.gau refresh
+# A fault in the host's own code (its hit test, in a mouse map the gauge made inaccessible) while
+# no gauge routine runs is the host's, not the gauge's.
+fault_case host-fault 9 "access violation at address 0x[0-9A-F]{8} in the panel host itself, while no gauge routine ran, step 2, click 5,5 \(reading 0x[0-9A-F]{8}\); a fault of the host's own" \
+    "in the panel host itself, while no gauge routine ran, step 2, click 5,5" map-hidden broken.gau refresh click 5,5
+# The host keeps its exception filter: one the gauge put in place would end a later fault without a word.
+case_ filter-replaced 4 "the callback of element 1, step 1, refresh: it put an unhandled-exception filter of its own in place of the panel host's \(the host put its own back" \
+    own-filter broken.gau refresh refresh
 case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
 hung_message="the callback of element 1 has not returned after 2 seconds, step 1, refresh"
 fault_case routine-never-returns 7 "$hung_message" "$hung_message" hang broken.gau --watchdog 2 refresh
@@ -144,7 +166,15 @@ cp "$work/program/panelhost.exe" "$work/bare/program/"
 cp "$work/program/broken.gau" "$work/bare/program/quorin.gau"
 cp "$work/program/quorin.gau" "$work/bare/elsewhere/quorin.gau"
 start bare-name 0 '"Campbell River"' "$work/bare/elsewhere" none ../program/panelhost.exe quorin.gau refresh
-case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [0-9]+[^%]*\)" none notagauge.gau
+# The library's entry routine, as LoadLibraryA and FreeLibrary call it: its faults and its refusal
+# are named, not a generic load error.
+fault_case fault-in-attach 6 "access violation at address 0x[0-9A-F]{8} in the library's entry routine, step 0, load broken.gau \(writing 0x00000000\)" \
+    "in the library's entry routine, step 0, load broken.gau" fault-in-attach broken.gau
+fault_case fault-in-detach 6 "access violation at address 0x[0-9A-F]{8} in the library's detach routine, step 2, unload \(writing 0x00000000\)" \
+    "in the library's detach routine, step 2, unload" fault-in-detach broken.gau refresh
+case_ attach-refused 3 "the library's entry routine refused to attach '.*broken.gau' \(it returned FALSE\), step 0, load: LoadLibraryA failed \(error 1114" \
+    attach-refuses broken.gau
+case_ not-a-library 3 "cannot load '.*notagauge.gau' as a 32-bit Windows library \(error [1-9][0-9]*[^%]*\)" none notagauge.gau
 case_ script-with-byte-order-mark 0 "\[1\] refresh" none quorin.gau --script bom-script.txt
 case_ tiny-heading 0 "variable 0x56 = 0" none quorin.gau heading 1e-400
 case_ snapshot-named-png 0 "wrote x.png and x-4x.png" none quorin.gau snapshot x.png
@@ -153,13 +183,17 @@ DISPLAY='' WAYLAND_DISPLAY='' case_ window-without-display 8 "cannot open the pa
 case_ snapshot-into-no-folder 5 "cannot write the snapshot 'no/such/folder/x': opening '.*' for writing failed: .* \(HRESULT 0x[0-9A-F]{8}\)" none quorin.gau snapshot no/such/folder/x
 wait
 
-passed=0 failed=0
+passed=0 failed=0 by_message=() skipped=()
 for name in "${started[@]}"; do
     cat "$work/results/$name"
     if grep -q '^ok: ' "$work/results/$name"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if grep -q 'judged by its message only' "$work/results/$name"; then by_message+=("$name"); fi
 done
 for name in fault-with-direction-flag-set fault-in-two-threads; do
-    if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then echo "skipped: $name (runs where Wine runs natively)"; fi
+    if [ "$emulated" = 1 ] && [[ $name =~ ${CASES:-.} ]]; then
+        echo "skipped: $name (runs where Wine runs natively)"
+        skipped+=("$name")
+    fi
 done
 if [ "$emulated" = 0 ] && [[ fault-in-two-threads =~ ${CASES:-.} ]] &&
     [ "$(grep -c "panelhost: error:" "$work/fault-in-two-threads.err")" -ne 1 ]; then
@@ -170,7 +204,13 @@ if [[ snapshot-named-png =~ ${CASES:-.} ]] && [ -e "$work/program/x.png.png" ]; 
     echo "FAILED: snapshot-named-png also wrote x.png.png"; failed=$((failed + 1))
 fi
 
-echo "$passed passed, $failed failed"
+# The closing line: what this run checked, and what emulation left unchecked.
+by_exit=$((passed - ${#by_message[@]}))
+if [ "$emulated" = 1 ]; then wine_is="Wine emulated through qemu-user"; else wine_is="Wine native"; fi
+summary="$passed passed, $failed failed ($wine_is): $by_exit judged by exit code and message, ${#by_message[@]} by message only"
+[ ${#by_message[@]} -eq 0 ] || summary+=" (${by_message[*]}: their exit codes unchecked)"
+if [ ${#skipped[@]} -eq 0 ]; then summary+=", none skipped"; else summary+=", ${#skipped[@]} skipped (${skipped[*]})"; fi
+echo "$summary"
 if [ "$failed" -ne 0 ]; then
     trap - EXIT
     "$root/tools/wine-run.sh" --stop

@@ -16,6 +16,7 @@ fault (it cannot run on this machine) is skipped and counted as such.
 Usage: run_planted_faults.py --build CROSS_BUILD_FOLDER [--work WORK] [--only REGEX] [--jobs N]"""
 import argparse
 import concurrent.futures
+import functools
 import os
 import re
 import shlex
@@ -65,6 +66,15 @@ def sync_sources(destination):
         with open(target, "wb") as f:
             f.write(content)
         shutil.copymode(source, target)
+
+
+@functools.cache
+def wine_runs():
+    """Whether Windows programs run here under Wine: 32-bit programs run, natively or through
+    qemu-user (which tools/setup.sh registers where binfmt_misc lets it)."""
+    setup = os.path.join(ROOT, "tools", "setup.sh")
+    return any(subprocess.run(["bash", setup, option], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+               for option in ("--runs-i386-natively", "--emulate-i386"))
 
 
 class Group:
@@ -154,6 +164,9 @@ class Group:
             started = time.monotonic()
             log = self.log(re.sub(r"\W+", "-", row["name"]))
             open(log, "w").close()
+            if row.get("needs") == "wine" and not wine_runs():
+                yield row, None, f"skipped: {row['name']}: Wine cannot run on this machine, nor {row['test']}"
+                continue
             # Built again first: the fault of the row before was taken out of the sources only.
             status = self.build_targets([row], log) or self.check(row, log)[0]
             if status == SKIPPED:

@@ -55,9 +55,10 @@ bash "$here/boot.sh" "$image" "$work/job" "$work/out" "$limit" "source=$source_t
 # case runs, judged by its exit code).
 log="$work/out/LastTest.log"
 if [ -f "$log" ] && grep -q 'panelhost_broken_gauges' "$log"; then
-    echo "guest tier: the broken-gauge table: $(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)"
-    if grep -E '^skipped: ' "$log"; then
-        echo "guest tier: FAILED: broken-gauge cases were skipped in the guest, where every case must run"
+    closing=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+    echo "guest tier: the broken-gauge table: $closing"
+    if grep -E '^skipped: ' "$log" || [[ $closing == *emulated* ]]; then
+        echo "guest tier: FAILED: the broken-gauge table ran as where Wine is emulated, or skipped cases, in the guest"
         [ "$status" -ne 0 ] || status=1
     fi
 fi
