@@ -44,18 +44,15 @@ i386: $(I386)/Makefile
 sanitize: $(SANITIZE)/Makefile
 	cmake --build $(SANITIZE) -j$(JOBS)
 
-# The Windows tier runs under Wine, through qemu-user where the kernel refuses 32-bit programs
-# (about five minutes more there, the first time on a machine about ten).
+# The Windows tier runs under Wine; where the kernel refuses 32-bit programs, in a qemu-system
+# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, about
+# ten minutes, and each run boots it: a few minutes). QUORIN_WINDOWS_TIER=qemu-user runs it through
+# qemu-user instead.
 test: setup module native i386 sanitize
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(SANITIZE) --output-on-failure
 	ctest --test-dir $(I386) --output-on-failure
-	@if bash tools/setup.sh --runs-i386-natively || bash tools/setup.sh --emulate-i386; then \
-	    ctest --test-dir $(BUILD) --output-on-failure; \
-	else \
-	    echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (binfmt_misc refused it); the Windows tier (label windows) is left out"; \
-	    ctest --test-dir $(BUILD) --output-on-failure -LE windows; \
-	fi
+	bash tools/run-cross-tests.sh $(BUILD)
 	python3 tests/planted_faults/run_planted_faults.py --build $(BUILD) --jobs $(JOBS)
 
 # The planted-fault table alone: each row a small fault in a scratch copy, and the test that must
@@ -65,8 +62,7 @@ mutants: setup module
 
 # The Windows tier alone.
 test-windows: setup module
-	bash tools/setup.sh --emulate-i386
-	ctest --test-dir $(BUILD) --output-on-failure -L windows
+	bash tools/run-cross-tests.sh $(BUILD) --windows-only
 
 # A short flight: its readouts at once through the tests' own loader, then through the panel host
 # under Wine, frames written to build/demo-frames. Only what the demo runs is built.

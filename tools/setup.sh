@@ -10,7 +10,9 @@
 # itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some virtual
 # machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
 # --qemu-user installs qemu-user even where the kernel runs 32-bit programs (make bench counts with it);
-# --fuzz installs clang with its libFuzzer runtime (make fuzz).
+# --fuzz installs clang with its libFuzzer runtime (make fuzz); --guest-image makes (once) and
+# names the qemu-system guest in which make test runs the Windows tier where the kernel refuses
+# 32-bit programs (tools/guest/make-image.sh).
 set -euo pipefail
 
 # 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
@@ -47,7 +49,7 @@ if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
 packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
           libbenchmark-dev wine wine32:i386 fonts-liberation python3 xvfb xdotool x11-apps
-          bochs bochs-term bochsbios vgabios qemu-system-x86)
+          bochs bochs-term bochsbios vgabios qemu-system-x86 debootstrap)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -96,3 +98,6 @@ if [ "${1:-}" = --emulate-i386 ] && ! can_run_i386; then
     fi
     can_run_i386 || { echo "setup: 32-bit programs still cannot run; Wine will not work here" >&2; exit 1; }
 fi
+
+# The guest for the Windows tier: its folder on stdout, made first if this machine has none.
+if [ "${1:-}" = --guest-image ]; then exec bash "$(dirname "$0")/guest/make-image.sh"; fi
