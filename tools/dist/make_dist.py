@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Builds the release package a pilot installs from: quorin-<version>.zip holding quorin.gau,
-README.TXT (tools/dist/README.TXT with the version filled in), LICENSE.TXT and DATA-NOTICE.TXT
-(DATA-NOTICE.md as plain text), every text with Windows line ends. The zip is reproducible: fixed entry order, timestamps and
-attributes, so the same commit gives the same bytes.
-Reads: the gauge given, README.TXT beside this script, LICENSE and DATA-NOTICE.md at the root.
+README.TXT (tools/dist/README.TXT with the version filled in), AIRPORTS.TXT (the list of the
+gauge's airports, database/AIRPORTS.TXT), LICENSE.TXT and DATA-NOTICE.TXT (DATA-NOTICE.md as
+plain text), every text with Windows line ends. The zip is reproducible: fixed entry order,
+timestamps and attributes, so the same commit gives the same bytes.
+Reads: the gauge given, README.TXT beside this script, database/AIRPORTS.TXT, LICENSE and
+DATA-NOTICE.md at the root.
 Writes: the zip given.
 Usage: make_dist.py --version V --gauge build/quorin.gau --root . --out build/dist/quorin-V.zip"""
 import argparse
@@ -18,23 +20,66 @@ def windows_text(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
 
 
+TEXT_WIDTH = 77  # the longest line of a text in the package: an 80-column screen with room
+
+
+def wrap(text, first, rest):
+    """Words of text in lines of at most TEXT_WIDTH characters, the first line led by first and
+    the others by rest; a word longer than a line (an address) stands alone, never broken."""
+    lines, line, lead = [], "", first
+    for word in text.split():
+        if line and len(lead) + len(line) + 1 + len(word) > TEXT_WIDTH:
+            lines.append(lead + line)
+            line, lead = word, rest
+        else:
+            line += (" " if line else "") + word
+    return lines + [lead + line]
+
+
+def code_line(line):
+    """A code line indented by four; a trailing comment that makes it too long goes above it."""
+    code, hash_, comment = line.partition("  # ")
+    if len("    " + line) <= TEXT_WIDTH or not hash_:
+        return ["    " + line]
+    return wrap(comment, "    # ", "    # ") + ["    " + code.rstrip()]
+
+
 def plain_text(markdown):
     """Markdown as a pilot's text viewer shows it best: headings in capitals, links as
-    "text (address)", no emphasis or code marks, code blocks indented."""
-    lines, in_code = [], False
+    "text (address)", no emphasis or code marks, code blocks indented, paragraphs and list
+    items filled to TEXT_WIDTH columns."""
+    lines, in_code, paragraph = [], False, []
+
+    def flush():
+        if paragraph:
+            text = " ".join(paragraph)
+            bullet = text.startswith("- ")
+            lines.extend(wrap(text[2:] if bullet else text, "- " if bullet else "", "  " if bullet else ""))
+            paragraph.clear()
+
     for line in markdown.splitlines():
         if line.startswith("```"):
+            flush()
             in_code = not in_code
             continue
         if in_code:
-            lines.append("    " + line)
+            lines.extend(code_line(line))
             continue
         heading = re.match(r"#+\s+(.*)", line)
         if heading:
             line = heading.group(1).upper()
         line = re.sub(r"\[([^\]]*)\]\(([^)]*)\)", r"\1 (\2)", line)
         line = re.sub(r"\*\*(.*?)\*\*", r"\1", line)
-        lines.append(line.replace("`", ""))
+        line = line.replace("`", "")
+        if heading or not line.strip():
+            flush()
+            lines.append(line)
+        elif line.startswith("- "):
+            flush()
+            paragraph.append(line)
+        else:
+            paragraph.append(line.strip())
+    flush()
     return "\n".join(lines) + "\n"
 
 
@@ -44,6 +89,7 @@ def entries(version, gauge, root):
     return [
         ("quorin.gau", open(gauge, "rb").read()),
         ("README.TXT", windows_text(read(os.path.join(here, "README.TXT")).replace("@VERSION@", version))),
+        ("AIRPORTS.TXT", windows_text(read(os.path.join(root, "database", "AIRPORTS.TXT")))),
         ("LICENSE.TXT", windows_text(read(os.path.join(root, "LICENSE")))),
         ("DATA-NOTICE.TXT", windows_text(plain_text(read(os.path.join(root, "DATA-NOTICE.md"))))),
     ]
