@@ -774,10 +774,11 @@ FINDING AN AIRPORT
 Switch the gauge on with PWR. Press R> (the right-hand bracket of the <R>
 button; <R goes back) until the region shows: every press of a region
 button lands on the region's first state or country. Then press S> (the
-right-hand bracket of <S>) as many times as the heading of the airport's
-state or country says ("S> 2 times after R>"), and then > as many times as
-the airport's +N says (>> steps ten at a time). Or step from the waypoint
-the gauge shows to the one you want with >, >>, < and <<.
+right-hand bracket of <S>) or <S as many times as the heading of the
+airport's state or country says ("S> 2 or <S 5 times after R>"). Last,
+press > as many times as the airport's +N says (>> steps ten at a time).
+Or step from the waypoint the gauge shows to the one you want with >, >>,
+< and <<.
 
 THE DATA
 
@@ -817,7 +818,8 @@ def render_list(selections, db_label):
             title = f"{g.region}: region {region_number + 1} of {len(regions)}, WP {g.first + 1} to {last + 1}"
             out += ["", "", title, "=" * len(title)]
         span = f"WP {g.first + 1}" if g.size == 1 else f"WP {g.first + 1} to {g.last + 1}"
-        steps = "no S>" if press == 0 else f"S> {press} time{'s' if press > 1 else ''}"
+        back = sum(t.group.region == g.region for t in selections) - press   # <S wraps to the last
+        steps = "no S>" if press == 0 else f"S> {press} or <S {back} time{'s' if back > 1 else ''}"
         out += ["", f"{g.region} / {g.label}: {span}; {steps} after R>", "",
                 f"  {'WP':7s}  {'REGION':{REGION_WIDTH}s}  {'STATE':{LABEL_WIDTH}s}  "
                 f"{'NAME':{LABEL_WIDTH}s}  {'IDENT':8s}  +N"]

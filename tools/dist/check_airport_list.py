@@ -4,7 +4,7 @@ tests' own loader (loaded_demo, through tools/run-i386.sh) and reads every waypo
 stepping one forward from WP 1 to WP 3775, then walks the regions and states or countries with
 R> and S> as the list's headings tell a pilot to. Every line must show what the face shows (WP
 number, region, state or country, name), and every heading must name the waypoints and the S>
-presses that reach its state or country. A table changed without regenerating the list fails
+and <S presses that reach its state or country. A table changed without regenerating the list fails
 here, by waypoint.
 Reads: loaded_demo, quorin.gau and AIRPORTS.TXT, as given. Writes: a temporary script file.
 Usage: check_airport_list.py LOADED_DEMO QUORIN_GAU AIRPORTS_TXT"""
@@ -19,7 +19,7 @@ REGION_COUNT = 16
 GROUP_COUNT = 172
 
 REGION_TITLE = re.compile(r"^(.{1,8}): region (\d+) of (\d+), WP (\d+) to (\d+)$")
-GROUP_TITLE = re.compile(r"^(.{1,8}) / (.{1,14}): WP (\d+)(?: to (\d+))?; (?:no S>|S> (\d+) times?) after R>$")
+GROUP_TITLE = re.compile(r"^(.{1,8}) / (.{1,14}): WP (\d+)(?: to (\d+))?; (?:no S>|S> (\d+) or <S (\d+) times?) after R>$")
 AIRPORT = re.compile(r"^  WP ([ \d]{4})  (.{8})  (.{14})  (.{14})  (\S+) *  \+(\d+)$")
 READOUT = re.compile(r'^    "([^"]*)" "[^"]*" "([^"]*)" "([^"]*)" "([^"]*)"  bearing')
 
@@ -41,7 +41,8 @@ def read_list(path):
                             "first": int(m[4]), "last": int(m[5])})
         elif m := GROUP_TITLE.match(line):
             groups.append({"line": number, "region": m[1], "label": m[2], "first": int(m[3]),
-                           "last": int(m[4] or m[3]), "presses": int(m[5] or 0), "airports": []})
+                           "last": int(m[4] or m[3]), "presses": int(m[5] or 0), "back": int(m[6] or 0),
+                           "airports": []})
         elif m := AIRPORT.match(line):
             if expect(groups, f"line {number}: an airport before any heading"):
                 groups[-1]["airports"].append({"line": number, "wp": int(m[1]), "region": m[2],
@@ -83,7 +84,9 @@ def main():
 
     # Every waypoint, stepping one forward from power-on at WP 1; then one more step wraps to
     # WP 1 in the first region, and each region's states or countries are walked with S> after
-    # an R> (the gauge's start counts as being at the first region).
+    # an R> (the gauge's start counts as being at the first region). Then each state or country
+    # but a region's first is reached with <S the heading's number of times, after an R> and an
+    # <R that land on its region's first.
     commands = ["click power", "refresh"] + ["click fwd1", "refresh"] * (WAYPOINT_COUNT - 1) + ["click fwd1"]
     walk = []
     for number, g in enumerate(groups):
@@ -93,9 +96,16 @@ def main():
             commands.append("click region+" if new_region else "click group+")
         commands.append("refresh")
         walk.append((g, presses))
+    back_walk = []  # the S> walk ends in the last region; R> leads on to the first
+    for g, presses in walk:
+        if presses == 0:
+            commands.append("click region+")
+        else:
+            commands += ["click region+", "click region-", f"click group- {g['back']}", "refresh"]
+            back_walk.append(g)
     faces = run_gauge(loaded_demo, gauge, commands)
-    if not expect(len(faces) == WAYPOINT_COUNT + len(groups),
-                  f"{len(faces)} faces read from the gauge, expected {WAYPOINT_COUNT + len(groups)}"):
+    expected = WAYPOINT_COUNT + len(groups) + len(back_walk)
+    if not expect(len(faces) == expected, f"{len(faces)} faces read from the gauge, expected {expected}"):
         return report()
 
     for a, face in zip(airports, faces):
@@ -116,6 +126,12 @@ def main():
         expect(all(a["region"].rstrip() == g["region"] and a["label"].rstrip() == g["label"] for a in g["airports"]),
                f"{where}: a line of another state or country")
 
+    for g, face in zip(back_walk, faces[WAYPOINT_COUNT + len(groups):]):
+        shown = (face["wp"], face["region"].rstrip(), face["label"].rstrip())
+        expect(shown == (f"WP {g['first']:4d}", g["region"], g["label"]),
+               f"line {g['line']}: {g['region']} / {g['label']}: R> and <S {g['back']} times show {shown}, "
+               f"not WP {g['first']} there")
+
     for r in regions:
         inside = [g for g in groups if g["region"] == r["label"]]
         expect(r["of"] == REGION_COUNT and inside and r["first"] == inside[0]["first"] and
@@ -131,7 +147,7 @@ def report():
               "re-run tools/airports/generate.py after changing the tables")
         return 1
     print(f"check_airport_list: AIRPORTS.TXT shows what the gauge shows for all {WAYPOINT_COUNT} waypoints, "
-          f"and its {GROUP_COUNT} headings' R> and S> presses reach their states and countries")
+          f"and its {GROUP_COUNT} headings' R>, S> and <S presses reach their states and countries")
     return 0
 
 
