@@ -45,9 +45,9 @@ sanitize: $(SANITIZE)/Makefile
 	cmake --build $(SANITIZE) -j$(JOBS)
 
 # The Windows tier runs under Wine; where the kernel refuses 32-bit programs, in a qemu-system
-# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, about
-# ten minutes, and each run boots it: a few minutes). QUORIN_WINDOWS_TIER=qemu-user runs it through
-# qemu-user instead.
+# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, and each
+# run boots it). QUORIN_WINDOWS_TIER=qemu-user runs it through qemu-user instead. How long each
+# tier takes: tests/README.md, Measured times.
 test: setup module native i386 sanitize
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(SANITIZE) --output-on-failure

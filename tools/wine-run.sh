@@ -5,10 +5,10 @@
 # starts with --start, so that runs side by side share one server that stays between them, and
 # ends with --stop). A terminal among the caller's standard handles is never handed to Wine (below).
 # The project's prefix is a copy of one made once per machine, user and Wine version, in
-# ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder): making one takes minutes where 32-bit
-# programs are emulated, a copy seconds. Each build folder keeps a copy of its own, so that no two
-# clones share a Wine server (--stop ends only its own). A prefix being made is timed: past
-# WINE_PREFIX_SECONDS (1080) it fails with a message, and a half-made prefix is never used.
+# ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder). Each build folder keeps a copy of its
+# own, so that no two clones share a Wine server (--stop ends only its own). A prefix being made is
+# timed: past WINE_PREFIX_SECONDS (1080) it fails with a message, and a half-made prefix is never
+# used.
 # Usage: tools/wine-run.sh program.exe [arguments] | --prepare | --start | --stop
 set -eu
 case "$(uname -s)" in MINGW*|MSYS*|CYGWIN*) case "${1:-}" in --prepare|--start|--stop) exit 0 ;; *) exec "$@" ;; esac ;; esac
@@ -17,12 +17,11 @@ own_prefix=0
 [ -n "${WINEPREFIX:-}" ] || own_prefix=1
 export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-# Under qemu-user (where the kernel refuses 32-bit programs), every Wine process would first spend
-# a minute or more reserving its address space: qemu 7.2 does not honour MAP_FIXED_NOREPLACE, so
-# Wine's search for free ranges goes through them 64 KiB at a time. A small guest address space
-# ends that search at once: 0x81000000 bytes, Wine's shared user page at 0x7FFE0000 and above it
-# the 8 MiB stack qemu gives the program (fixed here: qemu would take a larger stack limit from
-# ulimit, which would no longer fit). A Wine process then starts in seconds instead of minutes.
+# Under qemu-user (where the kernel refuses 32-bit programs), every Wine process would first
+# search its address space for free ranges 64 KiB at a time: qemu 7.2 does not honour
+# MAP_FIXED_NOREPLACE. A small guest address space ends that search at once: 0x81000000 bytes,
+# Wine's shared user page at 0x7FFE0000 and above it the 8 MiB stack qemu gives the program (fixed
+# here: qemu would take a larger stack limit from ulimit, which would no longer fit).
 # Without qemu-user the two settings are read by nothing.
 export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0x81000000}
 export QEMU_STACK_SIZE=${QEMU_STACK_SIZE:-8388608}
