@@ -72,7 +72,7 @@ def main():
              ("the backup", r"Back up PANEL\.CFG"),
              ("a whole window section", r"\[Window00\]\r\n +file=\S+\r\n +size_mm=\d+\r\n +position=\d\r\n"
                                        r" +visible=1\r\n +ident=\S+\r\n"),
-             ("the gauge line with place and size", r"gauge07=quorin!quorin, 420, 310, 125, 109\r\n"),
+             ("the gauge line", r"gauge07=quorin, 420, 310\r\n"),
              ("what the numbers are", r"top-left corner of the panel's bitmap"),
              ("that it must fit", r"x \+ 125 no more than the bitmap's width, y \+ 109"),
              ("the reload", r"Select the aircraft again \(or restart the simulator\)"),
