@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "panelhost/element_tree.h"
+#include "panelhost/face_check.h"
 #include "panelhost/failure.h"
 #include "panelhost/service_table.h"
 #include "panelhost/text_buffers.h"
