@@ -52,13 +52,13 @@ add_test(NAME module_imports_and_exports
 # lines, each later instruction refused, each 486 one allowed, a scope without a call of its own
 # body refused.
 add_test(NAME module_instructions
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_instructions.sh $<TARGET_FILE:quorin-symbols>)
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_instructions.py $<TARGET_FILE:quorin-symbols>)
 add_test(NAME module_exact_scopes
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_exact_scopes.sh $<TARGET_FILE:quorin-symbols>)
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_exact_scopes.py $<TARGET_FILE:quorin-symbols>)
 add_test(NAME module_instructions_check_fails_on_sse
     COMMAND bash -c "output=$(\"$0\" \"$1\" 2>&1); status=$?; printf '%s\\n' \"$output\" | tail -n 3
             pattern='[0-9]+ of [0-9]+ instructions are beyond the 486DX$'; [[ $status -ne 0 && $output =~ $pattern ]]"
-        ${CMAKE_SOURCE_DIR}/tools/check_instructions.sh $<TARGET_FILE:quorin_tests>)
+        ${CMAKE_SOURCE_DIR}/tools/check_instructions.py $<TARGET_FILE:quorin_tests>)
 add_test(NAME code_checks_table COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check_code_test.py)
 add_test(NAME module_records_writable
     COMMAND ${CMAKE_SOURCE_DIR}/tools/check_records_writable.sh $<TARGET_FILE:quorin-symbols>)
