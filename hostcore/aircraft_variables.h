@@ -13,12 +13,15 @@ namespace aircraft_variables {
 
 [[gnu::noipa]] inline double Latitude(double degreesNorth) { return degreesNorth * 3600.0 * MetresPerArcSecond; }
 
-// turns less the whole turns below it (floor's): at 2^52 and beyond every double is whole.
+// turns less the whole turns at or below it, as floor() gives them: at 2^52 and beyond every
+// double is whole (the infinities and NaN stay themselves); a whole number is itself, -0 too.
 [[gnu::noipa]] inline double Longitude(double degreesEast) {
     const double turns = degreesEast / 360.0;
-    if (!(turns > -4503599627370496.0 && turns < 4503599627370496.0)) return (turns - turns) * HostLongitudeTurn;
-    double whole = static_cast<double>(static_cast<int64_t>(turns));
-    if (whole > turns) whole -= 1.0;
+    double whole = turns;
+    if (turns > -4503599627370496.0 && turns < 4503599627370496.0) {
+        const double cut = static_cast<double>(static_cast<int64_t>(turns));
+        if (cut != turns) whole = cut > turns ? cut - 1.0 : cut;
+    }
     return (turns - whole) * HostLongitudeTurn;
 }
 
