@@ -39,6 +39,7 @@ constexpr bool GuardsPoisoned = false;
 #include "face/face.h"
 #include "host/position_units.h"
 #include "hostcore/stand_in_host.h"
+#include "hostcore/text_guards.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "panelhost/button_names.h"
@@ -101,7 +102,7 @@ const ModuleImage AtLoad = Capture();
 // Each text buffer is maxLength + 1 bytes between two guard zones that nothing may write.
 constexpr int GuardBytes = 32;
 constexpr unsigned char GuardPattern = 0xA5;
-constexpr int BufferRoom = 64;
+constexpr int BufferRoom = TextBufferRoom;
 unsigned char BufferSpace[5][GuardBytes + BufferRoom + GuardBytes];
 
 struct Host {
@@ -111,13 +112,19 @@ struct Host {
 };
 Host TheHost;
 
+GuardedText Guards(int t) {
+    const size_t size = static_cast<size_t>(Texts[t]->maxLength) + 1;
+    return {BufferSpace[t], GuardBytes, size, sizeof BufferSpace[t] - GuardBytes - size};
+}
+
 // Lends every text element a fresh buffer, filled with the guard pattern, its guards poisoned.
 void LendTextBuffers() {
     for (int t = 0; t < 5; ++t) {
         unsigned char* space = BufferSpace[t];
         const int size = Texts[t]->maxLength + 1;
         UNPOISON(space, sizeof BufferSpace[t]);
-        std::memset(space, GuardPattern, sizeof BufferSpace[t]);  // no terminator until a callback writes one
+        std::memset(TextOf(Guards(t)), GuardPattern, size);  // no terminator until a callback writes one
+        FillGuards(Guards(t), GuardPattern);
         TheHost.textWritten[t] = false;
         POISON(space, GuardBytes);
         POISON(space + GuardBytes + size, sizeof BufferSpace[t] - GuardBytes - size);
@@ -259,9 +266,8 @@ void CheckInvariants() {
         const int size = Texts[t]->maxLength + 1;
         if (TheHost.textWritten[t] && std::memchr(space + GuardBytes, '\0', size) == nullptr)
             Broken("every text written terminated within its element's length");
-        for (int b = 0; !GuardsPoisoned && b < static_cast<int>(sizeof BufferSpace[t]); ++b)
-            if ((b < GuardBytes || b >= GuardBytes + size) && space[b] != GuardPattern)
-                Broken("nothing written around a text buffer");
+        const GuardDamage damage = GuardsPoisoned ? GuardDamage{0, 0} : FindGuardDamage(Guards(t), GuardPattern);
+        if (damage.before != 0 || damage.after != 0) Broken("nothing written around a text buffer");
     }
     const double w = WaypointIndex;
     if (!(w >= 0 && w <= WaypointCount - 1 && w == std::floor(w))) Broken("the selection a waypoint row, 0 to 3774");
