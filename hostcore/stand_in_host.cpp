@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "hostcore/aircraft_variables.h"
+
 StandInHost TheStandInHost{};
 
 namespace {
@@ -63,6 +65,16 @@ double* AircraftVariable(int32_t id) {
     case AircraftHeadingVar: return &TheStandInHost.aircraft[2];
     default: return nullptr;
     }
+}
+
+bool MoveAircraft(CommandKind kind, double first, double second) {
+    double* const aircraft = TheStandInHost.aircraft;
+    if (kind == CommandKind::Position) {
+        aircraft[0] = LatitudeVariable(first);
+        aircraft[1] = LongitudeVariable(second);
+    }
+    if (kind == CommandKind::Heading) aircraft[2] = first;
+    return kind == CommandKind::Position || kind == CommandKind::Heading;
 }
 
 void BringUpToDate(ModuleVar& variable) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "face/element_records.h"
+#include "hostcore/script_commands.h"
 #include "hostcore/service_slots.h"
 
 // Routines the gauge calls keep their own stack alignment: code from a DLL owes only four bytes,
@@ -61,6 +62,10 @@ double* AircraftVariable(int32_t id);
 // loads it exactly), and a record of the host's layout may hold it misaligned. Any other id keeps
 // its value.
 void BringUpToDate(ModuleVar& variable);
+
+// What a session's "at" (Position: degrees north and east) or "heading" command does to the
+// aircraft variables; false, and nothing done, for any other kind of command.
+bool MoveAircraft(CommandKind kind, double first, double second);
 
 // What the host writes before a text's callback: each of its source variables brought up to date.
 void BringSourceVariablesUpToDate(TextElementRecord& text);

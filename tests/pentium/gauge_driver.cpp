@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "face/element_records.h"
-#include "hostcore/aircraft_variables.h"
 #include "hostcore/script_commands.h"
 #include "hostcore/stand_in_host.h"
 #include "host/position_units.h"
@@ -126,17 +125,9 @@ void Session() {
             } else {
                 wsprintfA(tag, "session step %d", step);
             }
-            switch (command.kind) {
-            case CommandKind::Position:
-                TheHost.aircraft[0] = LatitudeVariable(command.first);
-                TheHost.aircraft[1] = LongitudeVariable(command.second);
-                break;
-            case CommandKind::Heading: TheHost.aircraft[2] = command.first; break;
-            case CommandKind::Click: SessionClick(command, tag); break;
-            case CommandKind::Refresh: Refresh(0x027F, tag); break;
-            case CommandKind::Snapshot:
-            case CommandKind::Dump: break;
-            }
+            if (command.kind == CommandKind::Click) SessionClick(command, tag);
+            if (command.kind == CommandKind::Refresh) Refresh(0x027F, tag);
+            MoveAircraft(command.kind, command.first, command.second);  // "at", "heading"
         }
         line += length;
         if (*line == '\n') ++line;

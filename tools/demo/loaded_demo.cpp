@@ -13,7 +13,6 @@
 #include "host/module_var.h"
 #include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
-#include "hostcore/aircraft_variables.h"
 #include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
@@ -93,10 +92,7 @@ int main(int argc, char** argv) {
         std::string note;
         switch (command.kind) {
         case CommandKind::Position:
-            Host.aircraft[0] = LatitudeVariable(command.first);
-            Host.aircraft[1] = LongitudeVariable(command.second);
-            break;
-        case CommandKind::Heading: Host.aircraft[2] = command.first; break;
+        case CommandKind::Heading: MoveAircraft(command.kind, command.first, command.second); break;
         case CommandKind::Click: note = Click(command); break;
         case CommandKind::Refresh: PanelCycle(gauge); break;
         case CommandKind::Snapshot: note = "the frame is the panel host's"; break;
