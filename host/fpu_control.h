@@ -23,7 +23,7 @@ inline constexpr uint16_t FpuExceptionBits = 0x003F;
 // The module's control word from construction to destruction. An asm fldcw orders memory
 // accesses, not register arithmetic, so the work inside the scope must be a call the compiler
 // cannot inline into it, nor move or merge (WithExactArithmetic below). The two ends are inlined
-// into the routine that opens the scope, which tools/check_exact_scopes.sh reads.
+// into the routine that opens the scope, which tools/check_exact_scopes.py reads.
 #ifdef QUORIN_X87_ARITHMETIC
 struct ExactArithmeticScope {
     [[gnu::always_inline]] ExactArithmeticScope() {

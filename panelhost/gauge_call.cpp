@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "panelhost/element_tree.h"
+#include "panelhost/face_check.h"
 #include "panelhost/failure.h"
 #include "panelhost/service_table.h"
 #include "panelhost/text_buffers.h"
@@ -59,6 +59,9 @@ const char* RoutineInProgress() {
     return depth > 0 && depth <= MaxDepth ? Frames[depth - 1].routine : "the gauge's own code, outside any routine the host called";
 }
 
+// What ExceptionName calls a code it has no name of its own for.
+constexpr const char* UnnamedException = "exception";
+
 const char* ExceptionName(DWORD code) {
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION: return "access violation";
@@ -74,9 +77,13 @@ const char* ExceptionName(DWORD code) {
     case EXCEPTION_FLT_INEXACT_RESULT: return "inexact floating-point result";
     case EXCEPTION_FLT_STACK_CHECK: return "x87 stack fault";
     case EXCEPTION_FLT_DENORMAL_OPERAND: return "denormal floating-point operand";
-    default: return "exception";
+    default: return UnnamedException;
     }
 }
+
+// Whether the code is one of the processor's faults that ExceptionName names: not a software
+// exception a routine raises (a C++ throw, a debug string) that its own handler may catch.
+bool IsNamedFault(DWORD code) { return ExceptionName(code) != UnnamedException; }
 
 // A fault is reported from the exception filter, but the process ends outside it: the filter
 // resumes the faulting thread here, on a stack of its own (the thread's may be what failed).
@@ -140,7 +147,7 @@ LONG WINAPI ReportEntryRoutineFault(EXCEPTION_POINTERS* pointers) {
         GetCurrentThreadId() != SessionThread)
         return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    if (lstrcmpA(ExceptionName(record.ExceptionCode), "exception") == 0 || !InGaugeImage(record.ExceptionAddress))
+    if (!IsNamedFault(record.ExceptionCode) || !InGaugeImage(record.ExceptionAddress))
         return EXCEPTION_CONTINUE_SEARCH;
     return ReportFault(pointers);
 }

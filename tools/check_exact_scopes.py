@@ -10,7 +10,7 @@
 # at all, and when the pairing and the module disagree: a routine that opens a scope and has no
 # body, in the table or in its name, an entry whose routine is not in the module or opens no scope there, an entry
 # whose body is not a routine of the module (inlined everywhere), a name that means two routines.
-# Usage: tools/check_exact_scopes.py MODULE [--pairs "ROUTINE=BODY ..."]   (the .sh runs it)
+# Usage: tools/check_exact_scopes.py MODULE [--pairs "ROUTINE=BODY ..."]
 #   --pairs replaces BODIES, for a module other than quorin's (tests/tools/check_code_test.py).
 #
 # How the disassembly is read, routine by routine, following its jumps:
@@ -260,7 +260,7 @@ def pairs(text):
 
 
 def main():
-    parser = argparse.ArgumentParser(prog="check_exact_scopes.sh")
+    parser = argparse.ArgumentParser(prog="check_exact_scopes.py")
     parser.add_argument("module", help="the module linked with its symbols")
     parser.add_argument("--pairs", type=pairs, default=BODIES,
                         help='"ROUTINE=BODY ...": each scope-opening routine and its body, in place of quorin\'s')

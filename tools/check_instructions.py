@@ -4,7 +4,7 @@
 # that each refused instruction is named with its routine and its line; writes one line per
 # refused instruction and a last line with the count. An instruction passes only if its mnemonic,
 # once its prefixes are stripped, is on the allow-list below: what the list does not name fails.
-# Usage: tools/check_instructions.py MODULE   (tools/check_instructions.sh runs it)
+# Usage: tools/check_instructions.py MODULE
 import re
 import subprocess
 import sys
@@ -163,7 +163,7 @@ def refusal(text):
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: check_instructions.sh MODULE")
+        sys.exit("usage: check_instructions.py MODULE")
     found = total = 0
     for routine, _, address, text in disassemble(sys.argv[1], "check_instructions"):
         total += 1

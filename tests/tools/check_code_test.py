@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Table test of the checks of the module's code, tools/check_instructions.sh and
-# tools/check_exact_scopes.sh. Reads the hand-written cases below and assembles them with
+# Table test of the checks of the module's code, tools/check_instructions.py and
+# tools/check_exact_scopes.py. Reads the hand-written cases below and assembles them with
 # i686-w64-mingw32-as (32-bit, AT&T syntax), each under its own routine label, into objects of a
 # scratch folder; runs the checks on them (the built files are checked by ctest's module_* tests).
 # Prints each case whose outcome differs, with expected and actual; exits 1 if any.
@@ -14,8 +14,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CHECK_INSTRUCTIONS = os.path.join(ROOT, "tools", "check_instructions.sh")
-CHECK_EXACT_SCOPES = os.path.join(ROOT, "tools", "check_exact_scopes.sh")
+CHECK_INSTRUCTIONS = os.path.join(ROOT, "tools", "check_instructions.py")
+CHECK_EXACT_SCOPES = os.path.join(ROOT, "tools", "check_exact_scopes.py")
 ASSEMBLER = "i686-w64-mingw32-as"
 
 # Instruction cases: (routine, source). Each is assembled between a routine before it and one

@@ -1,0 +1,33 @@
+# The i386 tier (toolchain cmake/linux-i386.cmake, build/i386; run through qemu-user where the
+# kernel refuses 32-bit programs): the unit tests with the module's own x87 code generation, and
+# the shipped quorin.gau, made by the cross build, loaded by our own PE loader (tests/loader/) into
+# a 32-bit Linux program. What it proves: the module's x87 arithmetic passes the same suite as
+# IEEE double, and the very bytes we ship load, link their imports and run their panel cycle.
+add_test(NAME x87_tests COMMAND quorin_native_tests)
+
+# The tests that load the module under Wine, built from the same sources over the loader's
+# stand-in for <windows.h>, and the loader's own. The modules come from the cross build's folder
+# this tree was configured with (make passes its BUILD), one home for all of them.
+set(QUORIN_CROSS_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The cross build's folder, which holds the modules")
+set(QUORIN_GAU ${QUORIN_CROSS_BUILD}/quorin.gau)
+add_library(pe_loader STATIC tests/loader/pe_image.cpp tests/loader/offered_imports.cpp tests/loader/windows_loader.cpp)
+target_include_directories(pe_loader BEFORE PUBLIC tests/loader/include tests/loader)
+target_link_libraries(pe_loader PUBLIC quorin_logic)
+file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS tests/windows/*.cpp)
+add_executable(quorin_loaded_tests ${WINDOWS_TEST_SOURCES} tests/loader/pe_loader_test.cpp tests/fake_host.cpp
+    tests/ieee_reference.cpp tests/navigation_sweep.cpp)
+target_compile_options(quorin_loaded_tests PRIVATE ${TEST_ARCH_OPTIONS})
+target_compile_definitions(quorin_loaded_tests PRIVATE QUORIN_GAU_PATH="${QUORIN_GAU}"
+    QUORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(quorin_loaded_tests PRIVATE pe_loader gtest gtest_main)
+add_test(NAME loaded_module_tests COMMAND quorin_loaded_tests)
+
+# make demo's readouts: the shipped gauge through the loader, in seconds on any machine.
+add_executable(loaded_demo tools/demo/loaded_demo.cpp panelhost/commands.cpp ${HOSTCORE_SOURCES})
+target_compile_options(loaded_demo PRIVATE ${TEST_ARCH_OPTIONS} ${WARNING_OPTIONS})
+target_link_libraries(loaded_demo PRIVATE pe_loader)
+add_test(NAME loaded_demo_flight COMMAND ${CMAKE_SOURCE_DIR}/tests/panelhost/check_loaded_demo.sh
+    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU})
+
+# The gauge fuzzer's corpus through the module's own x87 code generation.
+add_gauge_fuzz_target()
