@@ -63,6 +63,24 @@ std::vector<Word> Words(const std::vector<std::string>& texts) {
     return words;
 }
 
+// One command read from the start of the words, with the bare program's number reader.
+struct Parsed {
+    bool read;
+    int at;
+    ScriptCommand command;
+    ScriptRefusal refusal;
+};
+
+Parsed Parse(const std::vector<std::string>& texts) {
+    const std::vector<Word> words = Words(texts);
+    Parsed parsed{false, 0, {}, {}};
+    parsed.read = ParseCommand(words.data(), static_cast<int>(words.size()), parsed.at, &ReadPlainDecimal,
+                               parsed.command, parsed.refusal);
+    return parsed;
+}
+
+std::string NameOf(const std::vector<std::string>& words) { return words[0] + (words.size() > 1 ? " " + words[1] : ""); }
+
 TEST(ScriptCommands, EachCommandReadsItsArguments) {
     struct Case {
         std::vector<std::string> words;
@@ -85,13 +103,10 @@ TEST(ScriptCommands, EachCommandReadsItsArguments) {
         {{"snapshot", ".png"}, CommandKind::Snapshot, 0, 0, 0, 0, -1, 1, 2, ".png"},
     };
     for (const Case& c : cases) {
-        const std::vector<Word> words = Words(c.words);
-        const std::string name = c.words[0] + " " + (c.words.size() > 1 ? c.words[1] : "");
-        int at = 0;
-        ScriptCommand command{};
-        ScriptRefusal refusal{};
-        ASSERT_TRUE(ParseCommand(words.data(), static_cast<int>(words.size()), at, &ReadPlainDecimal, command, refusal))
-            << name;
+        const std::string name = NameOf(c.words);
+        const Parsed parsed = Parse(c.words);
+        const ScriptCommand& command = parsed.command;
+        ASSERT_TRUE(parsed.read) << name;
         EXPECT_EQ(command.kind, c.kind) << name;
         EXPECT_EQ(command.first, c.first) << name;
         EXPECT_EQ(command.second, c.second) << name;
@@ -99,7 +114,7 @@ TEST(ScriptCommands, EachCommandReadsItsArguments) {
         EXPECT_EQ(command.y, c.y) << name;
         EXPECT_EQ(command.button, c.button) << name;
         EXPECT_EQ(command.count, c.count) << name;
-        EXPECT_EQ(at, c.taken) << name;
+        EXPECT_EQ(parsed.at, c.taken) << name;
         EXPECT_EQ(command.words, c.taken) << name;
         EXPECT_EQ(std::string(command.path.text ? command.path.text : "", command.path.length), c.path) << name;
     }
@@ -133,15 +148,10 @@ TEST(ScriptCommands, EachBadWordIsRefusedByName) {
         {{"Refresh"}, ScriptError::UnknownCommand, 0},
     };
     for (const Case& c : cases) {
-        const std::vector<Word> words = Words(c.words);
-        const std::string name = c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
-        int at = 0;
-        ScriptCommand command{};
-        ScriptRefusal refusal{};
-        ASSERT_FALSE(ParseCommand(words.data(), static_cast<int>(words.size()), at, &ReadPlainDecimal, command, refusal))
-            << name;
-        EXPECT_EQ(refusal.error, c.error) << name;
-        EXPECT_EQ(refusal.word, c.word) << name;
+        const Parsed parsed = Parse(c.words);
+        ASSERT_FALSE(parsed.read) << NameOf(c.words);
+        EXPECT_EQ(parsed.refusal.error, c.error) << NameOf(c.words);
+        EXPECT_EQ(parsed.refusal.word, c.word) << NameOf(c.words);
     }
 }
 
