@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     const double refresh = MedianNanoseconds([&](int index) {
         gauge.Select(index);
-        Sink = gauge.sprite->slots[2].callback(0);
+        Sink = gauge.face.needle->slots[2].callback(0);
         for (int child = 1; child <= 5; ++child) Sink = gauge.Text(child).callback(0, 0);
     });
     char distance[1025], number[1025];

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
     using Callback = void (*)(Gauge&);
     const Callback callbacks[6] = {
-        [](Gauge& g) { Sink = g.sprite->slots[2].callback(0); },
+        [](Gauge& g) { Sink = g.face.needle->slots[2].callback(0); },
         [](Gauge& g) { Sink = g.Text(1).callback(0, 0); },
         [](Gauge& g) { Sink = g.Text(2).callback(0, 0); },
         [](Gauge& g) { Sink = g.Text(3).callback(0, 0); },
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     int disagreements = 0;
     for (int index = 0; index < WaypointCount; ++index) {
         gauge.Select(index);
-        const int32_t bearing = static_cast<int32_t>(gauge.sprite->slots[2].callback(0));
+        const int32_t bearing = static_cast<int32_t>(gauge.face.needle->slots[2].callback(0));
         for (int child = 1; child <= 5; ++child) gauge.Text(child).callback(0, 0);
         honest_floor::Refresh(index, aircraft, 0);
         const honest_floor::Readouts& floor = honest_floor::Last();

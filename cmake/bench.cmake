@@ -4,7 +4,7 @@
 # itself; it measures, and adds no test.
 if(WIN32)
     # The whole refresh timed through the DLL under Wine.
-    add_executable(quorin_dll_bench bench/dll_benchmark.cpp)
+    add_executable(quorin_dll_bench bench/dll_benchmark.cpp ${HOSTCORE_SOURCES})
     target_include_directories(quorin_dll_bench PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_options(quorin_dll_bench PRIVATE -O2)
     target_link_options(quorin_dll_bench PRIVATE -static)
@@ -12,7 +12,7 @@ if(WIN32)
 elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # The instructions a refresh executes inside quorin.gau, counted under qemu-i386, through the
     # loader of cmake/i386.cmake. The honest floor (bench/honest_floor.h) is built as the module is.
-    add_executable(quorin_instruction_count bench/instruction_count.cpp bench/honest_floor.cpp)
+    add_executable(quorin_instruction_count bench/instruction_count.cpp bench/honest_floor.cpp ${HOSTCORE_SOURCES})
     set_source_files_properties(bench/honest_floor.cpp PROPERTIES COMPILE_OPTIONS "${MODULE_ARCH_OPTIONS}")
     target_link_libraries(quorin_instruction_count PRIVATE pe_loader)
 else()

@@ -3,7 +3,6 @@
 #include "panelhost/commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,18 +11,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostcore/script_commands.h"
 #include "panelhost/button_names.h"
 #include "panelhost/failure.h"
 
 namespace {
-
-// "x.png" or "X.PNG", not ".png" alone.
-bool EndsWithPng(const std::string& path) {
-    if (path.size() <= 4) return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending == ".png";
-}
 
 [[noreturn]] void Bad(const std::string& where, const std::string& what) {
     Fail(BadArgument, where + ": " + what + "\n" + UsageText());
@@ -39,93 +31,53 @@ bool ParseNumber(const std::string& word, double* value) {
     return inRange && end == word.c_str() + word.size() && std::isfinite(*value);
 }
 
-// Degrees, signed ("-122.309") or with a hemisphere letter ("122.309W").
-bool ParseDegrees(std::string word, char positive, char negative, double limit, double* value) {
-    double sign = 1;
-    if (!word.empty()) {
-        char last = static_cast<char>(std::toupper(static_cast<unsigned char>(word.back())));
-        if (last == positive || last == negative) {
-            word.pop_back();
-            if (last == negative) sign = -1;
-            if (!word.empty() && (word[0] == '-' || word[0] == '+')) return false;
+bool ReadNumber(Word word, double* value) { return ParseNumber(std::string(word.text, word.length), value); }
+
+std::string Text(Word word) { return std::string(word.text, word.length); }
+
+// Reads one command from words[at...], advancing at; where names the place for messages. The
+// grammar is hostcore/script_commands.h's, which the bare program reads the session with too.
+Command ParseOne(const std::vector<std::string>& words, const std::vector<Word>& pieces, size_t& at,
+                 const std::string& where) {
+    int next = static_cast<int>(at);
+    ScriptCommand parsed;
+    ScriptRefusal refusal;
+    if (!ParseCommand(pieces.data(), static_cast<int>(pieces.size()), next, &ReadNumber, parsed, refusal)) {
+        const std::string word = words[refusal.word];
+        switch (refusal.error) {
+        case ScriptError::MissingArgument: Bad(where, "'" + word + "' needs " + refusal.needs);
+        case ScriptError::BadLatitude: Bad(where, "bad latitude '" + word + "' (degrees north, -90 to 90, or 47.449N)");
+        case ScriptError::BadLongitude: Bad(where, "bad longitude '" + word + "' (degrees east, or 122.309W)");
+        case ScriptError::BadHeading: Bad(where, "bad heading '" + word + "' (degrees, 0 up to 360)");
+        case ScriptError::BadClickTarget:
+            Bad(where, "bad click target '" + word + "' (a pixel x,y or one of " + ButtonList() + ")");
+        case ScriptError::BadClickCount: Bad(where, "bad click count '" + word + "'");
+        case ScriptError::EmptySnapshotName: Bad(where, "empty snapshot file name");
+        case ScriptError::UnknownCommand: Bad(where, "unknown command '" + word + "'");
         }
+        Bad(where, "unreadable command '" + word + "'");
     }
-    if (!ParseNumber(word, value)) return false;
-    *value *= sign;
-    return std::fabs(*value) <= limit;
-}
-
-bool ParseCount(const std::string& word, int* count) {
-    if (word.empty() || word.size() > 5 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    *count = std::atoi(word.c_str());
-    return *count >= 1;
-}
-
-bool ParsePixel(const std::string& word, int* x, int* y) {
-    size_t comma = word.find(',');
-    if (comma == std::string::npos) return false;
-    std::string left = word.substr(0, comma), right = word.substr(comma + 1);
-    for (const std::string* part : {&left, &right})
-        if (part->empty() || part->size() > 5 || part->find_first_not_of("0123456789") != std::string::npos)
-            return false;
-    *x = std::atoi(left.c_str());
-    *y = std::atoi(right.c_str());
-    return true;
-}
-
-// Reads one command from words[at...], advancing at; where names the place for messages.
-Command ParseOne(const std::vector<std::string>& words, size_t& at, const std::string& where) {
-    const std::string& verb = words[at++];
-    auto next = [&](const char* what) -> const std::string& {
-        if (at >= words.size()) Bad(where, "'" + verb + "' needs " + what);
-        return words[at++];
-    };
     Command command{};
-    command.text = verb;
-    if (verb == "at") {
-        command.kind = CommandKind::Position;
-        const std::string& latitude = next("a latitude and a longitude in degrees");
-        const std::string& longitude = next("a latitude and a longitude in degrees");
-        if (!ParseDegrees(latitude, 'N', 'S', 90, &command.first))
-            Bad(where, "bad latitude '" + latitude + "' (degrees north, -90 to 90, or 47.449N)");
-        if (!ParseDegrees(longitude, 'E', 'W', 360, &command.second))
-            Bad(where, "bad longitude '" + longitude + "' (degrees east, or 122.309W)");
-        command.text += " " + latitude + " " + longitude;
-    } else if (verb == "heading") {
-        command.kind = CommandKind::Heading;
-        const std::string& heading = next("degrees");
-        if (!ParseNumber(heading, &command.first) || command.first < 0 || command.first >= 360)
-            Bad(where, "bad heading '" + heading + "' (degrees, 0 up to 360)");
-        command.text += " " + heading;
-    } else if (verb == "click") {
-        command.kind = CommandKind::Click;
-        const std::string& target = next("a button name or a pixel x,y");
-        command.button = ButtonIndex(target);
-        if (command.button < 0 && !ParsePixel(target, &command.x, &command.y))
-            Bad(where, "bad click target '" + target + "' (a pixel x,y or one of " + ButtonList() + ")");
-        command.text += " " + target;
-        if (at < words.size() && !words[at].empty() && std::isdigit(static_cast<unsigned char>(words[at][0]))) {
-            if (!ParseCount(words[at], &command.count)) Bad(where, "bad click count '" + words[at] + "'");
-            command.text += " " + words[at++];
-        }
-    } else if (verb == "refresh") {
-        command.kind = CommandKind::Refresh;
-    } else if (verb == "dump") {
-        command.kind = CommandKind::Dump;
-    } else if (verb == "snapshot") {
-        command.kind = CommandKind::Snapshot;
-        command.path = next("a file name");
-        if (EndsWithPng(command.path)) command.path.resize(command.path.size() - 4);
-        if (command.path.empty()) Bad(where, "empty snapshot file name");
-        command.text += " " + command.path;
-    } else {
-        Bad(where, "unknown command '" + verb + "'");
-    }
+    command.kind = parsed.kind;
+    command.first = parsed.first;
+    command.second = parsed.second;
+    command.x = parsed.x;
+    command.y = parsed.y;
+    command.button = parsed.button;
+    command.count = parsed.count;
+    command.path = Text(parsed.path);
+    // As written, for the readout; a snapshot names its file without ".png".
+    command.text = words[at];
+    for (size_t word = at + 1; word < at + static_cast<size_t>(parsed.words); ++word)
+        command.text += " " + (parsed.kind == CommandKind::Snapshot ? command.path : words[word]);
+    at += static_cast<size_t>(parsed.words);
     return command;
 }
 
 void ParseWords(const std::vector<std::string>& words, const std::string& where, std::vector<Command>& commands) {
-    for (size_t at = 0; at < words.size();) commands.push_back(ParseOne(words, at, where));
+    std::vector<Word> pieces;
+    for (const std::string& word : words) pieces.push_back(Word{word.data(), static_cast<int>(word.size())});
+    for (size_t at = 0; at < words.size();) commands.push_back(ParseOne(words, pieces, at, where));
 }
 
 void ParseScript(const std::string& path, std::vector<Command>& commands) {

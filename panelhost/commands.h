@@ -1,11 +1,13 @@
-// The session's steps, parsed from the command line or a script before the gauge is loaded.
+// The session's steps, parsed from the command line or a script before the gauge is loaded, by
+// the grammar of hostcore/script_commands.h.
 // Reads: words of the command line, or the lines of a script file ('#' starts a comment).
 // Writes: a list of Command records; a bad word ends the program with BadArgument.
 #pragma once
 #include <string>
 #include <vector>
 
-enum class CommandKind { Position, Heading, Click, Refresh, Snapshot, Dump };
+#include "hostcore/script_commands.h"
+
 
 struct Command {
     CommandKind kind;

@@ -2,7 +2,8 @@
 // (32-34), mouse event (36) and variables (40). The table lies in the middle of a reserved,
 // inaccessible stretch of address space, and every slot it does not offer holds an address in a
 // trap zone: reading a slot far outside the table, or calling one the host does not offer,
-// faults at an address that names the slot (SlotOfTrapAddress).
+// faults at an address that names the slot (SlotOfTrapAddress). Each routine takes its slot's
+// arguments as hostcore/service_slots.h lists them, which the compiler checks.
 #include "panelhost/service_table.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "face/element_records.h"
+#include "hostcore/service_slots.h"
 #include "module/gauge_records.h"
 #include "panelhost/element_tree.h"
 #include "panelhost/face_drawing.h"
@@ -126,18 +128,18 @@ HostServiceSlot* ServiceTable() {
         Fail(ContractBroken, "cannot commit the services table");
     auto* slots = reinterpret_cast<HostServiceSlot*>(TableAddress);
     for (uintptr_t slot = 0; slot < TableSlots; ++slot) slots[slot] = reinterpret_cast<HostServiceSlot>(TrapZone + slot);
-    slots[QueryElementsSlot] = reinterpret_cast<HostServiceSlot>(&QueryElements);
-    slots[InstallElementsSlot] = reinterpret_cast<HostServiceSlot>(&InstallElementsService);
-    slots[InitializeElementsSlot] = reinterpret_cast<HostServiceSlot>(&InitializeElements);
-    slots[UpdateElementsSlot] = reinterpret_cast<HostServiceSlot>(&UpdateElements);
-    slots[GenerateElementsSlot] = reinterpret_cast<HostServiceSlot>(&GenerateElements);
-    slots[DrawElementsSlot] = reinterpret_cast<HostServiceSlot>(&DrawElements);
-    slots[KillElementsSlot] = reinterpret_cast<HostServiceSlot>(&KillElementsService);
-    slots[InstallMouseMapSlot] = reinterpret_cast<HostServiceSlot>(&InstallMouseMap);
-    slots[RegisterMouseMapSlot] = reinterpret_cast<HostServiceSlot>(&RegisterMouseMap);
-    slots[UnregisterMouseMapSlot] = reinterpret_cast<HostServiceSlot>(&UnregisterMouseMap);
-    slots[MouseEventSlot] = reinterpret_cast<HostServiceSlot>(&MouseEvent);
-    slots[FetchVariableSlot] = reinterpret_cast<HostServiceSlot>(&AnswerVariable);
+    slots[QueryElementsSlot] = ServiceRoutineOf<QueryElementsSlot>(&QueryElements);
+    slots[InstallElementsSlot] = ServiceRoutineOf<InstallElementsSlot>(&InstallElementsService);
+    slots[InitializeElementsSlot] = ServiceRoutineOf<InitializeElementsSlot>(&InitializeElements);
+    slots[UpdateElementsSlot] = ServiceRoutineOf<UpdateElementsSlot>(&UpdateElements);
+    slots[GenerateElementsSlot] = ServiceRoutineOf<GenerateElementsSlot>(&GenerateElements);
+    slots[DrawElementsSlot] = ServiceRoutineOf<DrawElementsSlot>(&DrawElements);
+    slots[KillElementsSlot] = ServiceRoutineOf<KillElementsSlot>(&KillElementsService);
+    slots[InstallMouseMapSlot] = ServiceRoutineOf<InstallMouseMapSlot>(&InstallMouseMap);
+    slots[RegisterMouseMapSlot] = ServiceRoutineOf<RegisterMouseMapSlot>(&RegisterMouseMap);
+    slots[UnregisterMouseMapSlot] = ServiceRoutineOf<UnregisterMouseMapSlot>(&UnregisterMouseMap);
+    slots[MouseEventSlot] = ServiceRoutineOf<MouseEventSlot>(&MouseEvent);
+    slots[FetchVariableSlot] = ServiceRoutineOf<FetchVariableSlot>(&AnswerVariable);
     return slots;
 }
 

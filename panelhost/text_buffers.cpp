@@ -3,15 +3,15 @@
 
 #include <windows.h>
 
-#include <algorithm>
 
+#include "hostcore/text_guards.h"
 #include "panelhost/failure.h"
 
 namespace {
 
 constexpr size_t PageSize = 4096;
 constexpr size_t GuardBytes = 256;
-constexpr char GuardByte = static_cast<char>(0xFD);
+constexpr unsigned char GuardByte = 0xFD;
 constexpr int MaxTextBuffers = 64;
 
 struct TextBufferSpan {
@@ -26,6 +26,11 @@ struct TextBufferSpan {
 
 TextBufferSpan Spans[MaxTextBuffers];
 volatile LONG SpanCount = 0;
+
+GuardedText Guards(const TextBufferSpan& span) {
+    return {reinterpret_cast<unsigned char*>(span.guarded), GuardBytes, span.length,
+            span.guardedSize - GuardBytes - span.length};
+}
 
 void WriteBufferName(const TextBufferSpan& span, char* message) {
     wsprintfA(message, "the text buffer of element %d (%lu characters and a terminator)", span.elementIndex,
@@ -46,8 +51,7 @@ char* AllocateTextBuffer(size_t length, int elementIndex) {
     span.text = span.guarded + GuardBytes;
     span.length = length;
     span.elementIndex = elementIndex;
-    std::fill(span.guarded, span.text, GuardByte);
-    std::fill(span.text + length, span.guarded + span.guardedSize, GuardByte);
+    FillGuards(Guards(span), GuardByte);
     Spans[SpanCount] = span;
     InterlockedIncrement(&SpanCount);
     return span.text;
@@ -57,12 +61,8 @@ char* AllocateTextBuffer(size_t length, int elementIndex) {
 void CheckTextBuffers(const std::string& afterWhat) {
     for (LONG i = 0; i < SpanCount; ++i) {
         const TextBufferSpan& span = Spans[i];
-        size_t before = 0, after = 0;
-        for (const char* byte = span.guarded; byte < span.text && before == 0; ++byte)
-            if (*byte != GuardByte) before = static_cast<size_t>(span.text - byte);
-        const char* const end = span.guarded + span.guardedSize;
-        for (const char* byte = span.text + span.length; byte < end; ++byte)
-            if (*byte != GuardByte) after = static_cast<size_t>(byte - (span.text + span.length)) + 1;
+        const GuardDamage damage = FindGuardDamage(Guards(span), GuardByte);
+        const size_t before = damage.before, after = damage.after;
         if (before == 0 && after == 0) continue;
         char buffer[128];
         WriteBufferName(span, buffer);

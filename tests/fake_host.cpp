@@ -10,7 +10,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "tests/host_slots.h"
+#include "hostcore/service_slots.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 #include "face/element_records.h"
-#include "host/host_services.h"
+#include "hostcore/service_slots.h"
 
-inline constexpr int FakeHostSlotCount = FetchVariableSlot + 1;
+inline constexpr int FakeHostSlotCount = HostSlotCount;
 
 // What every slot of a fake answers, so that a test can tell whose result a routine passed on.
 constexpr uint32_t FakeHostResult(int slot) { return 1000u + static_cast<uint32_t>(slot); }

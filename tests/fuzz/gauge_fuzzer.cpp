@@ -38,10 +38,11 @@ constexpr bool GuardsPoisoned = false;
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/position_units.h"
+#include "hostcore/stand_in_host.h"
+#include "hostcore/text_guards.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "panelhost/button_names.h"
-#include "tests/host_slots.h"
 #include "tests/partition_reference.h"
 #include "tests/x87_control.h"
 
@@ -96,31 +97,24 @@ void Restore(const ModuleImage& image) {
 
 const ModuleImage AtLoad = Capture();
 
-// ---- The host: its services, the aircraft it reports, the buffers it lends.
+// ---- The host: hostcore/stand_in_host.h's services and aircraft, and buffers of its own.
 
 // Each text buffer is maxLength + 1 bytes between two guard zones that nothing may write.
 constexpr int GuardBytes = 32;
 constexpr unsigned char GuardPattern = 0xA5;
-constexpr int BufferRoom = 64;
+constexpr int BufferRoom = TextBufferRoom;
 unsigned char BufferSpace[5][GuardBytes + BufferRoom + GuardBytes];
 
 struct Host {
-    double aircraft[3] = {};  // variables 0x47, 0x48 and 0x56: latitude, longitude, heading
-    HostImageRecord backgroundImage{0, 125, 109};
-    MouseRect* mouseMap = nullptr;
     uint16_t controlWord = 0x027F;  // the x87 word the host leaves set when it calls the gauge
     std::vector<int> slots;         // the services the gauge called during the action
     bool textWritten[5] = {};       // the text's callback has run since the buffers were lent
 };
 Host TheHost;
 
-double* AircraftVariable(int32_t id) {
-    switch (id) {
-    case AircraftLatitudeVar: return &TheHost.aircraft[0];
-    case AircraftLongitudeVar: return &TheHost.aircraft[1];
-    case AircraftHeadingVar: return &TheHost.aircraft[2];
-    default: return nullptr;
-    }
+GuardedText Guards(int t) {
+    const size_t size = static_cast<size_t>(Texts[t]->maxLength) + 1;
+    return {BufferSpace[t], GuardBytes, size, sizeof BufferSpace[t] - GuardBytes - size};
 }
 
 // Lends every text element a fresh buffer, filled with the guard pattern, its guards poisoned.
@@ -129,7 +123,8 @@ void LendTextBuffers() {
         unsigned char* space = BufferSpace[t];
         const int size = Texts[t]->maxLength + 1;
         UNPOISON(space, sizeof BufferSpace[t]);
-        std::memset(space, GuardPattern, sizeof BufferSpace[t]);  // no terminator until a callback writes one
+        std::memset(TextOf(Guards(t)), GuardPattern, size);  // no terminator until a callback writes one
+        FillGuards(Guards(t), GuardPattern);
         TheHost.textWritten[t] = false;
         POISON(space, GuardBytes);
         POISON(space + GuardBytes + size, sizeof BufferSpace[t] - GuardBytes - size);
@@ -137,33 +132,11 @@ void LendTextBuffers() {
     }
 }
 
-template <typename First, typename... Rest>
-First FirstOf(First first, Rest...) {
-    return first;
-}
-
-template <int Slot, typename... Arguments>
-uint32_t __stdcall Serve(Arguments... arguments) {
-    TheHost.slots.push_back(Slot);
-    [[maybe_unused]] const auto first = FirstOf(arguments...);
-    if constexpr (Slot == InstallElementsSlot) {
-        reinterpret_cast<BackgroundElementRecord*>(first)->imageRecord = &TheHost.backgroundImage;
-        LendTextBuffers();
-    }
-    if constexpr (Slot == RegisterMouseMapSlot) TheHost.mouseMap = first;
-    if constexpr (Slot == UnregisterMouseMapSlot) TheHost.mouseMap = nullptr;
-    if constexpr (Slot == FetchVariableSlot) {
-        if (const double* value = AircraftVariable(first->id)) first->value = *value;
-    }
-    return 0;
-}
-
-HostServiceSlot* Services() {
-    static HostServiceSlot table[FetchVariableSlot + 1] = {};
-    ForEachHostSlot([]<int Slot, typename... Arguments>() {
-        table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
-    });
-    return table;
+// The fuzzer's part of each service call (hostcore/stand_in_host.h does the rest): the call
+// recorded, and at slot 25 its own guarded buffers lent in place of the core's.
+void AfterService(int slot) {
+    TheHost.slots.push_back(slot);
+    if (slot == InstallElementsSlot) LendTextBuffers();
 }
 
 // ---- The words a host may write: those the records mark as the host's, the values of the
@@ -266,16 +239,6 @@ auto AsTheHostCalls(Call call) {
     return result;
 }
 
-// What the host writes into each text element's source variables before its callback.
-void BringSourceVariablesUpToDate(TextElementRecord& text) {
-    for (ModuleVar& variable : text.sourceVariables) {
-        if (const double* value = AircraftVariable(variable.id)) {
-            const double copy = *value;
-            std::memcpy(reinterpret_cast<unsigned char*>(&variable) + offsetof(ModuleVar, value), &copy, sizeof copy);
-        }
-    }
-}
-
 // Callback c: 0 the needle, 1 to 5 the texts.
 void CallOne(int c) {
     const uint32_t flagsBefore = Elements[1 + c]->flags;
@@ -303,9 +266,8 @@ void CheckInvariants() {
         const int size = Texts[t]->maxLength + 1;
         if (TheHost.textWritten[t] && std::memchr(space + GuardBytes, '\0', size) == nullptr)
             Broken("every text written terminated within its element's length");
-        for (int b = 0; !GuardsPoisoned && b < static_cast<int>(sizeof BufferSpace[t]); ++b)
-            if ((b < GuardBytes || b >= GuardBytes + size) && space[b] != GuardPattern)
-                Broken("nothing written around a text buffer");
+        const GuardDamage damage = GuardsPoisoned ? GuardDamage{0, 0} : FindGuardDamage(Guards(t), GuardPattern);
+        if (damage.before != 0 || damage.after != 0) Broken("nothing written around a text buffer");
     }
     const double w = WaypointIndex;
     if (!(w >= 0 && w <= WaypointCount - 1 && w == std::floor(w))) Broken("the selection a waypoint row, 0 to 3774");
@@ -315,7 +277,7 @@ void CheckInvariants() {
 }
 
 void Click(int which) {
-    const MouseRect* spot = NthHotSpot(TheHost.mouseMap, which);
+    const MouseRect* spot = NthHotSpot(TheStandInHost.mouseMap, which);
     if (spot == nullptr) return;
     const MouseRoutine routine = spot->routine;
     if (AsTheHostCalls([routine] { return routine(0xDEADBEEF, 0x7FFFFFFF); }) != 0) Broken("a mouse routine answers 0");
@@ -328,8 +290,8 @@ void Act(Input& input) {
     case SetAircraft: {
         if (!input.Has(9)) return;
         const int which = input.Byte() % 3;
-        input.Bytes(&TheHost.aircraft[which], sizeof(double));
-        std::snprintf(Doing, sizeof Doing, "aircraft variable %d set to %.17g", which, TheHost.aircraft[which]);
+        input.Bytes(&TheStandInHost.aircraft[which], sizeof(double));
+        std::snprintf(Doing, sizeof Doing, "aircraft variable %d set to %.17g", which, TheStandInHost.aircraft[which]);
         return;
     }
     case MoveNearWaypoint: {
@@ -343,9 +305,9 @@ void Act(Input& input) {
                                          HostLongitudeTurn),
                                0.0};
         const double step[3] = {10.0, 1e9, 0.01};  // metres; 2^48-turn units; degrees
-        TheHost.aircraft[which] = own[which] + offset * step[which];
+        TheStandInHost.aircraft[which] = own[which] + offset * step[which];
         std::snprintf(Doing, sizeof Doing, "aircraft variable %d set to %.17g near waypoint %d", which,
-                      TheHost.aircraft[which], row);
+                      TheStandInHost.aircraft[which], row);
         return;
     }
     case WriteHostWord: {
@@ -421,12 +383,12 @@ void Act(Input& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Restore(AtLoad);
     TheHost = Host{};
-    ImportTable.panelServices = Services();
+    InstallStandInHost(ImportTable, &AfterService);
     ActionNumber = 0;
     std::snprintf(Doing, sizeof Doing, "the install");
     GaugeHeaderRecord& gauge = *Linkage.gauges[0];
     AsTheHostCalls([&gauge] { return gauge.install(0); });
-    if (TheHost.mouseMap == nullptr) Broken("the install registers the mouse map");
+    if (TheStandInHost.mouseMap == nullptr) Broken("the install registers the mouse map");
     CheckInvariants();
 
     Input input{data, size};
@@ -437,7 +399,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::snprintf(Doing, sizeof Doing, "the kill");
     AsTheHostCalls([&gauge] { return gauge.kill(); });
-    if (TheHost.mouseMap != nullptr) Broken("the kill unregisters the mouse map");
+    if (TheStandInHost.mouseMap != nullptr) Broken("the kill unregisters the mouse map");
     for (auto& space : BufferSpace) UNPOISON(space, sizeof space);
     Restore(AtLoad);
     return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks one panelhost session run with session.txt.
 Reads: session.txt beside this script (each checked step is named there by an @name beside its
-command), and the folder holding session.out (the printed readouts) and the PNG snapshots.
+command), what each named step must show (session_readouts.py), and the folder holding
+session.out (the printed readouts) and the PNG snapshots.
 Writes: one line per failed check, showing what was seen; exit status 1 if any failed."""
 import re
 import struct
@@ -9,6 +10,7 @@ import sys
 import zlib
 from pathlib import Path
 
+import session_readouts
 from readouts import read_steps
 
 folder = Path(sys.argv[1])
@@ -37,46 +39,27 @@ def step_names(script):
 
 steps = read_steps((folder / "session.out").read_text(errors="replace"))
 step = step_names((Path(__file__).parent / "session.txt").read_text())
-# ORDER CHILDREN: face/face_elements.cpp's ChildElementList, as panelhost names them.
-ALL = ["needle", "name", "distance", "region", "number", "state"]
 
 
-def expect_step(number, command, texts=None, bearing=None, hidden=None):
+def expect_step(number, command, name=None):
+    """The step's command, and (for a named step) what session_readouts.READOUTS says it shows."""
     step = steps.get(number)
     if not check(step is not None, f"step {number} ({command}) missing from the readouts"):
         return
     check(step["command"].startswith(command), f"step {number}: expected command '{command}', saw '{step['command']}'")
-    for name, value in (texts or {}).items():
-        seen = step["texts"].get(name)
-        check(seen == value, f"step {number} ({command}): {name} expected {value!r}, saw {seen!r}")
-    if bearing is not None:
-        check(step.get("bearing") == bearing, f"step {number}: bearing expected {bearing}, saw {step.get('bearing')}")
-    if hidden is not None:
-        seen = step.get("hidden", {})
-        want = {name: hidden for name in ALL}
-        check(seen == want, f"step {number}: hidden flags expected all {hidden}, saw {seen}")
+    for difference in session_readouts.differences(name, step) if name else []:
+        check(False, f"step {number} ({command}), {difference}")
 
 
-expect_step(0, "load", texts={name: "" for name in ["name", "distance", "region", "number", "state"]})
-expect_step(step["switched-off"], "refresh", texts={"name": "Campbell River", "number": "WP    1"}, hidden="1")
-check("no hot spot there" in steps.get(step["not-hot"], {}).get("command", ""),
-      f"click on the letter R: {steps.get(step['not-hot'])}")
-check("routine called 1 time" in steps.get(step["power-on"], {}).get("command", ""),
-      f"power click: {steps.get(step['power-on'])}")
-expect_step(step["waypoint-0"], "refresh", texts={"name": "Campbell River", "region": "NORAM NW", "number": "WP    1",
-                                                   "state": "CANADA        "}, hidden="0")
-expect_step(step["waypoint-1"], "refresh", texts={"name": "Comox", "region": "NORAM NW", "number": "WP    2",
-                                                   "state": "CANADA        "}, hidden="0")
-check("routine called 3 times" in steps.get(step["by-pixel"], {}).get("command", ""),
-      f"pixel clicks: {steps.get(step['by-pixel'])}")
-expect_step(step["seattle-tacoma"], "refresh", texts={"name": "Seattle-Tacoma", "distance": "  0.0 NM",
-                                                       "number": "WP  215", "region": "NORAM NW"}, hidden="0")
-expect_step(step["due-north"], "refresh", texts={"name": "Seattle-Tacoma", "distance": "   60 NM"}, bearing="0")
-expect_step(step["heading-270"], "refresh", bearing="90")
-expect_step(step["heading-180"], "refresh", bearing="180")
-expect_step(step["heading-90"], "refresh", bearing="270")
-expect_step(step["next-region-and-group"], "refresh", texts={"region": "NORAM NC", "number": "WP  252"}, hidden="0")
-expect_step(step["switched-off-again"], "refresh", hidden="1")
+expect_step(0, "load")
+for name in session_readouts.TEXTS:
+    seen = steps.get(0, {}).get("texts", {}).get(name)
+    check(seen == "", f"step 0 (load): {name} expected '', saw {seen!r}")
+for name in session_readouts.READOUTS:
+    expect_step(step[name], "refresh", name)
+for name, calls in session_readouts.CLICKS.items():
+    said = session_readouts.click_words(calls)
+    check(said in steps.get(step[name], {}).get("command", ""), f"click {name}: {steps.get(step[name])}")
 check("unload" in (folder / "session.out").read_text(errors="replace").splitlines()[-1],
       "the session did not end with the unload line")
 

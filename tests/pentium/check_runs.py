@@ -6,7 +6,8 @@ is the guest's and nothing else is; where they have a file of their own (qemu's 
 every line of it must carry the mark.
 
 --same MACHINE CHANNEL OUTPUT QEMU_LINES: the run ended normally, the panel session shows what the
-panel host's session shows (tests/panelhost/session.txt), and every line equals the same driver's
+panel host's session shows (tests/panelhost/session.txt, judged by
+tests/panelhost/session_readouts.py), and every line equals the same driver's
 under qemu-i386, in number and in order.
 --invalid-opcode MACHINE CHANNEL OUTPUT GAUGE LATER: the run stopped at an invalid opcode inside the
 DLL, at an instruction of the later processor the DLL was built for (LATER: pentiumpro or sse2),
@@ -16,6 +17,10 @@ Reads: those files. Writes: the verdict on stdout; exit status 1 on a failure.""
 import re
 import subprocess
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "panelhost"))
+import session_readouts  # noqa: E402
 
 MARK = "\x1e"
 CLOSING = "bare program: the run is over"
@@ -70,27 +75,19 @@ def check_same(machine, channel, output_path, qemu_path):
     if len(guest) != len(qemu) + 1:  # the bare program's closing line is its own
         failures.append(f"{len(guest)} lines from {machine}, {len(qemu)} (and the closing line) from qemu-i386")
 
-    # The panel session, as tests/panelhost/check_session.py checks the panel host's.
+    # The panel session: each named step shows what tests/panelhost/session_readouts.py says, as
+    # the panel host's session must.
     session = {line.split(":")[0][len("session "):]: line for line in guest if line.startswith("session ")}
-    expect = {
-        "switched-off": ["hidden 111111", "| Campbell River |", "| WP    1 |"],
-        "waypoint-0": ["hidden 000000", "| Campbell River |", "| NORAM NW |", "| WP    1 |", "| CANADA        "],
-        "waypoint-1": ["| Comox |", "| WP    2 |"],
-        "seattle-tacoma": ["| Seattle-Tacoma |", "|   0.0 NM |", "| NORAM NW |", "| WP  215 |"],
-        "due-north": ["needle 0 ", "|    60 NM |"],
-        "heading-270": ["needle 90 "],
-        "heading-180": ["needle 180 "],
-        "heading-90": ["needle 270 "],
-        "next-region-and-group": ["hidden 000000", "| NORAM NC |", "| WP  252 |"],
-        "switched-off-again": ["hidden 111111"],
-    }
-    for step, parts in expect.items():
-        line = session.get(step, "")
-        for part in parts:
-            if part not in line:
-                failures.append(f"session {step}: expected '{part}' in '{line}'")
-    if "session click 38,95 x1: no hot spot" not in guest:
-        failures.append("session: the click on the letter R found a hot spot")
+    for name in session_readouts.READOUTS:
+        readout = session_readouts.driver_readout(session.get(name, ""))
+        if readout is None:
+            failures.append(f"session {name}: no readout line, saw '{session.get(name, '')}'")
+            continue
+        failures += ["session " + difference for difference in session_readouts.differences(name, readout)]
+    for name, calls in session_readouts.CLICKS.items():
+        expected = session_readouts.click_words(calls)
+        if not session.get(name, "").endswith(expected):
+            failures.append(f"session {name}: expected a click with '{expected}', saw '{session.get(name, '')}'")
 
     for failure in failures[:20]:
         print(f"{machine}: {failure}")

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "face/element_records.h"
+#include "hostcore/script_commands.h"
+#include "hostcore/stand_in_host.h"
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"
@@ -14,11 +16,13 @@
 #include "database/waypoint_database.h"
 #include "offered_imports.h"
 #include "pe_image.h"
-#include "tests/host_slots.h"
 #include "tests/seeded_random.h"
 #include "tests/x87_control.h"
 
 uint32_t LoadedImageBase = 0, LoadedImageSize = 0;
+
+// tests/panelhost/session.txt, and a terminator (tests/pentium/session_script.S).
+extern "C" const char SessionScript[];
 
 namespace {
 
@@ -32,68 +36,13 @@ void Problem(const char* what) {
     EmitLine(line);
 }
 
-// ---- The host.
+// ---- The gauge, as the host (hostcore/stand_in_host.h) reaches it.
 
-struct Host {
-    double aircraft[3];  // variables 0x47, 0x48, 0x56
-    HostImageRecord backgroundImage;
-    char buffers[5][64];
-    MouseRect* mouseMap;
-};
-Host TheHost;
-
-template <typename First, typename... Rest>
-First FirstOf(First first, Rest...) {
-    return first;
-}
-
-// The host's code runs under the control word it leaves set, so a value it hands the gauge goes
-// as two 32-bit words, never through the x87: qemu-user rounds a double loaded by fld to the
-// precision in force (a real x87 loads it exactly), and the two programs' lines must agree.
-void HandOver(ModuleVar* variable, const double& value) {
-    uint32_t words[2];
-    __builtin_memcpy(words, &value, sizeof words);
-    auto* const place = reinterpret_cast<volatile uint32_t*>(reinterpret_cast<unsigned char*>(variable) +
-                                                            offsetof(ModuleVar, value));
-    place[0] = words[0];
-    place[1] = words[1];
-}
-
-template <int Slot, typename... Arguments>
-uint32_t __stdcall Serve(Arguments... arguments) {
-    [[maybe_unused]] const auto first = FirstOf(arguments...);
-    if constexpr (Slot == InstallElementsSlot) {
-        reinterpret_cast<BackgroundElementRecord*>(first)->imageRecord = &TheHost.backgroundImage;
-        for (int child = 1; child <= 5; ++child)
-            reinterpret_cast<TextElementRecord*>(first->childList[child])->textBuffer = TheHost.buffers[child - 1];
-    }
-    if constexpr (Slot == RegisterMouseMapSlot) TheHost.mouseMap = first;
-    if constexpr (Slot == UnregisterMouseMapSlot) TheHost.mouseMap = nullptr;
-    if constexpr (Slot == FetchVariableSlot) {
-        const int32_t id = first->id;
-        if (id == AircraftLatitudeVar) HandOver(first, TheHost.aircraft[0]);
-        if (id == AircraftLongitudeVar) HandOver(first, TheHost.aircraft[1]);
-        if (id == AircraftHeadingVar) HandOver(first, TheHost.aircraft[2]);
-    }
-    return 0;
-}
-
-HostServiceSlot Services[FetchVariableSlot + 1];
-
-void FillServices() {
-    ForEachHostSlot([]<int Slot, typename... Arguments>() {
-        Services[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
-    });
-}
-
-// ---- The gauge, as the host reaches it.
-
+StandInHost& TheHost = TheStandInHost;
 GaugeHeaderRecord* Gauge;
-ElementHeader* Root;
 
-// ORDER CHILDREN: face/face_elements.cpp's ChildElementList: the needle, then the five texts.
-BearingSpriteRecord& Needle() { return *reinterpret_cast<BearingSpriteRecord*>(Root->childList[0]); }
-TextElementRecord& Text(int child) { return *reinterpret_cast<TextElementRecord*>(Root->childList[child]); }
+BearingSpriteRecord& Needle() { return *TheHost.face.needle; }
+TextElementRecord& Text(int child) { return *TheHost.face.texts[child - 1]; }
 
 // A call into the gauge under the control word the host leaves set; the gauge must hand the same
 // word back, with no exception pending that it unmasks.
@@ -113,17 +62,13 @@ double UnderWord(uint16_t word, Call call) {
 void Refresh(uint16_t word, const char* tag) {
     const double bearing = UnderWord(word, [] { return Needle().slots[2].callback(0); });
     for (int child = 1; child <= 5; ++child) {
-        for (ModuleVar& variable : Text(child).sourceVariables) {
-            if (variable.id == AircraftLatitudeVar) variable.value = TheHost.aircraft[0];
-            if (variable.id == AircraftLongitudeVar) variable.value = TheHost.aircraft[1];
-        }
+        BringSourceVariablesUpToDate(Text(child));
         UnderWord(word, [child] { return Text(child).callback(0, 0); });
     }
     char hidden[7];
-    for (int child = 0; child < 6; ++child) hidden[child] = Root->childList[child]->flags & HiddenFlag ? '1' : '0';
-    hidden[6] = '\0';
+    HiddenFlags(TheHost.face, hidden);
     wsprintfA(Line, "%s: needle %d hidden %s | %s | %s | %s | %s | %s", tag, static_cast<int>(bearing), hidden,
-              TheHost.buffers[0], TheHost.buffers[1], TheHost.buffers[2], TheHost.buffers[3], TheHost.buffers[4]);
+              TheHost.texts[0], TheHost.texts[1], TheHost.texts[2], TheHost.texts[3], TheHost.texts[4]);
     EmitLine(Line);
 }
 
@@ -132,51 +77,61 @@ void ClickRoutine(uint16_t word, const MouseRect* spot) {
     UnderWord(word, [routine] { return static_cast<double>(routine(0, 0)); });
 }
 
-// A click at a face pixel, as the session's "click x,y N".
-void ClickAt(int x, int y, int times) {
-    const MouseRect* spot = FindHotSpot(TheHost.mouseMap, x, y, LeftClickEvent);
-    wsprintfA(Line, "session click %d,%d x%d: %s", x, y, times, spot == nullptr ? "no hot spot" : "routine called");
+// The session's click: at a face pixel, or at the middle of a named button's hot spot, as the
+// panel host clicks; the line says what it found there.
+void SessionClick(const ScriptCommand& command, const char* tag) {
+    const MouseRect* const map = TheHost.mouseMap;
+    int x = command.x, y = command.y;
+    if (command.button >= 0) {
+        const MouseRect* button = map == nullptr ? nullptr : NthHotSpot(map, command.button);
+        const FacePixel middle = button == nullptr ? FacePixel{-1, -1} : MiddleOf(*button);
+        x = middle.x, y = middle.y;
+    }
+    const MouseRect* spot = map == nullptr ? nullptr : FindHotSpot(map, x, y, LeftClickEvent);
+    for (int i = 0; spot != nullptr && i < command.count; ++i) ClickRoutine(0x027F, spot);
+    if (spot == nullptr) wsprintfA(Line, "%s: click %d,%d: no hot spot", tag, x, y);
+    else wsprintfA(Line, "%s: click %d,%d: routine called %d time%s", tag, x, y, command.count, command.count == 1 ? "" : "s");
     EmitLine(Line);
-    for (int i = 0; spot != nullptr && i < times; ++i) ClickRoutine(0x027F, spot);
 }
 
 // ---- The three parts of the run.
 
-constexpr double MetresPerDegree = 3600.0 * MetresPerArcSecond;
-constexpr double Eastward(double degrees) { return (degrees < 0 ? degrees + 360.0 : degrees) / 360.0 * HostLongitudeTurn; }
-
-// The panel host's end-to-end session (tests/panelhost/session.txt), step for step.
+// The panel host's end-to-end session, read from tests/panelhost/session.txt (embedded at build
+// time, tests/pentium/session_script.S) by the panel host's own grammar: a readout line at each
+// refresh and a line at each click, tagged "session NAME" by the step's @name, or "session step N".
 void Session() {
-    constexpr double SeattleLatitude = 47.449 * MetresPerDegree, SeattleLongitude = Eastward(-122.309);
-    constexpr double SouthLatitude = 46.4489 * MetresPerDegree, SouthLongitude = Eastward(-122.309313);
-    TheHost.aircraft[0] = SeattleLatitude;
-    TheHost.aircraft[1] = SeattleLongitude;
-    TheHost.aircraft[2] = 0;
-    Refresh(0x027F, "session switched-off");
-    ClickAt(38, 95, 1);   // the letter R between the region brackets
-    ClickAt(10, 95, 1);   // power
-    Refresh(0x027F, "session waypoint-0");
-    ClickAt(103, 95, 1);  // one forward
-    Refresh(0x027F, "session waypoint-1");
-    ClickAt(115, 95, 21);  // ten forward, to waypoint 211
-    ClickAt(103, 97, 3);   // one forward, to 214
-    Refresh(0x027F, "session seattle-tacoma");
-    TheHost.aircraft[0] = SouthLatitude;
-    TheHost.aircraft[1] = SouthLongitude;
-    Refresh(0x027F, "session due-north");
-    const struct {
-        double heading;
-        const char* tag;
-    } headings[] = {{270.5, "session heading-270"}, {180.5, "session heading-180"}, {90.5, "session heading-90"}};
-    for (const auto& step : headings) {
-        TheHost.aircraft[2] = step.heading;
-        Refresh(0x027F, step.tag);
+    int step = 0;
+    for (const char* line = SessionScript; *line != '\0';) {
+        int length = 0;
+        while (line[length] != '\0' && line[length] != '\n') ++length;
+        Word words[8], label;
+        const int count = SplitScriptLine(line, length, words, 8, &label);
+        if (count > 8) Problem("a session line of more than eight words");
+        for (int at = 0; at < count && at < 8;) {
+            ScriptCommand command;
+            ScriptRefusal refusal;
+            if (!ParseCommand(words, count, at, &ReadPlainDecimal, command, refusal)) {
+                wsprintfA(Line, "session step %d: a command this program cannot read", step + 1);
+                Problem(Line);
+                return;
+            }
+            char tag[48];
+            ++step;
+            if (label.length > 0 && label.length < 32 && at == count) {
+                char name[32];
+                for (int c = 0; c < label.length; ++c) name[c] = label.text[c];
+                name[label.length] = '\0';
+                wsprintfA(tag, "session %s", name);
+            } else {
+                wsprintfA(tag, "session step %d", step);
+            }
+            if (command.kind == CommandKind::Click) SessionClick(command, tag);
+            if (command.kind == CommandKind::Refresh) Refresh(0x027F, tag);
+            MoveAircraft(command.kind, command.first, command.second);  // "at", "heading"
+        }
+        line += length;
+        if (*line == '\n') ++line;
     }
-    ClickAt(45, 95, 1);  // next region
-    ClickAt(68, 95, 1);  // next group
-    Refresh(0x027F, "session next-region-and-group");
-    ClickAt(10, 95, 1);  // power off
-    Refresh(0x027F, "session switched-off-again");
 }
 
 constexpr int64_t Turn = int64_t{1} << 48;
@@ -305,15 +260,15 @@ void Sweep(int count) {
             UnderWord(setting.word, [&distance] { return distance.callback(0, 0); });
             const int bearing = static_cast<int>(UnderWord(setting.word, [] { return Needle().slots[2].callback(0); }));
             if (setting.word == X87Settings[0].word) {
-                for (int c = 0; c < 16; ++c) first[c] = TheHost.buffers[1][c];
+                for (int c = 0; c < 16; ++c) first[c] = TheHost.texts[1][c];
                 firstBearing = bearing;
                 continue;
             }
             bool same = bearing == firstBearing;
-            for (int c = 0; c < 9; ++c) same = same && first[c] == TheHost.buffers[1][c];
+            for (int c = 0; c < 9; ++c) same = same && first[c] == TheHost.texts[1][c];
             if (!same) {
                 wsprintfA(Line, "sweep %d: under 0x%04x '%s' %d, under 0x%04x '%s' %d", i, setting.word,
-                          TheHost.buffers[1], bearing, X87Settings[0].word, first, firstBearing);
+                          TheHost.texts[1], bearing, X87Settings[0].word, first, firstBearing);
                 Problem(Line);
             }
         }
@@ -349,17 +304,14 @@ bool Load(const uint8_t* file, uint32_t size, uint8_t* memory, uint32_t room) {
         Problem("Linkage or ImportTable not exported");
         return false;
     }
-    FillServices();
-    importTable->panelServices = Services;
+    InstallStandInHost(*importTable);
     Gauge = linkage->gauges[0];
-    Root = Gauge->elementList[0];
     return true;
 }
 
 }  // namespace
 
 int RunGaugeDriver(const uint8_t* file, uint32_t size, uint8_t* memory, uint32_t room) {
-    TheHost = Host{{0, 0, 0}, {0, 125, 109}, {}, nullptr};
     if (!Load(file, size, memory, room)) return Problems;
     EmitLine("load: quorin.gau mapped, relocated and bound");
     UnderWord(0x027F, [] { return static_cast<double>(Gauge->install(0)); });

@@ -1,23 +1,21 @@
 // The demo flight's readouts in seconds on any machine: the shipped quorin.gau loaded by the
 // tests' own PE loader (tests/loader/) into a 32-bit Linux program, through qemu-i386 where the
-// kernel refuses 32-bit programs, served by a small host and driven by the script the panel host
+// kernel refuses 32-bit programs, served by the stand-in host (hostcore/) and driven by the script the panel host
 // runs (its parser, panelhost/commands.cpp). It draws nothing: the frames are the panel host's.
 // Reads: the gauge and the script, as panelhost takes them (GAUGE --script FILE, or commands).
 // Writes: a readout line a step on stdout; an error on stderr with the panel host's exit codes.
 #include <cstdio>
 #include <cstdlib>
-#include <type_traits>
 
 #include <windows.h>
 
 #include "face/element_records.h"
 #include "host/module_var.h"
+#include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
-#include "panelhost/aircraft_variables.h"
 #include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
-#include "tests/host_slots.h"
 
 void Fail(ExitCode code, const std::string& message) {
     std::fflush(stdout);
@@ -27,78 +25,28 @@ void Fail(ExitCode code, const std::string& message) {
 
 namespace {
 
-struct DemoHost {
-    double variables[3];  // 0x47, 0x48, 0x56
-    HostImageRecord background{0, 125, 109};  // the face's bitmap, 125 x 109
-    char texts[5][64];
-    ElementHeader* root;
-    const MouseRect* mouseMap;
-    double bearing;  // the needle's turning callback, last value
-};
-DemoHost Host;
+StandInHost& Host = TheStandInHost;
+double Bearing;  // the needle's turning callback, last value
 
-void FillSourceVariables(ModuleVar& variable) {
-    if (variable.id == AircraftLatitudeVar) variable.value = Host.variables[0];
-    if (variable.id == AircraftLongitudeVar) variable.value = Host.variables[1];
-    if (variable.id == AircraftHeadingVar) variable.value = Host.variables[2];
-}
-
-// ORDER CHILDREN: face/face_elements.cpp's ChildElementList: the needle, then the five texts.
-auto& Needle() { return *reinterpret_cast<BearingSpriteRecord*>(Host.root->childList[0]); }
-auto& Text(int child) { return *reinterpret_cast<TextElementRecord*>(Host.root->childList[child]); }
-
-// The element list brought up to date as the panel host does: source variables, then callbacks.
+// The element list brought up to date as the panel host does at slot 27: source variables, then
+// the callbacks, the needle first.
 void RefreshElements() {
+    BearingSpriteRecord& needle = *Host.face.needle;
     for (int slot = 0; slot < 3; ++slot) {
-        SpriteSlot& spriteSlot = Needle().slots[slot];
-        FillSourceVariables(spriteSlot.variable);
+        SpriteSlot& spriteSlot = needle.slots[slot];
+        BringUpToDate(spriteSlot.variable);
         if (spriteSlot.callback == nullptr) continue;
         const double value = spriteSlot.callback(0);
-        if (slot == 2) Host.bearing = value;
+        if (slot == 2) Bearing = value;
     }
-    for (int child = 1; child <= 5; ++child) {
-        for (ModuleVar& variable : Text(child).sourceVariables) FillSourceVariables(variable);
-        if (Text(child).callback != nullptr) Text(child).callback(0, 0);
+    for (TextElementRecord* text : Host.face.texts) {
+        BringSourceVariablesUpToDate(*text);
+        if (text->callback != nullptr) text->callback(0, 0);
     }
 }
 
-// Routines the gauge calls keep their own stack alignment: code from a DLL owes only four bytes.
-template <int Slot, typename... Arguments>
-__attribute__((force_align_arg_pointer)) uint32_t __stdcall Serve(ElementHeader* root, Arguments...) {
-    if constexpr (Slot == InstallElementsSlot) {
-        Host.root = root;
-        reinterpret_cast<BackgroundElementRecord*>(root)->imageRecord = &Host.background;
-        for (int child = 1; child <= 5; ++child) Text(child).textBuffer = Host.texts[child - 1];
-    }
-    if constexpr (Slot == UpdateElementsSlot) RefreshElements();
-    return 1;
-}
-
-template <int Slot, typename... Arguments>
-__attribute__((force_align_arg_pointer)) uint32_t __stdcall ServeMouse(MouseRect* map, Arguments...) {
-    if constexpr (Slot == RegisterMouseMapSlot) Host.mouseMap = map;
-    if constexpr (Slot == UnregisterMouseMapSlot) Host.mouseMap = nullptr;
-    return 1;
-}
-
-__attribute__((force_align_arg_pointer)) uint32_t __stdcall FetchVariable(ModuleVar* variable) {
-    FillSourceVariables(*variable);
-    return 1;
-}
-
-template <typename... Arguments>
-__attribute__((force_align_arg_pointer)) uint32_t __stdcall NoService(Arguments...) { return 1; }
-
-HostServiceSlot Services[FetchVariableSlot + 1];
-
-void FillServices() {
-    ForEachHostSlot([]<int Slot, typename First, typename... Rest>() {
-        void* service = reinterpret_cast<void*>(&NoService<First, Rest...>);
-        if constexpr (std::is_same_v<First, ElementHeader*>) service = reinterpret_cast<void*>(&Serve<Slot, Rest...>);
-        if constexpr (std::is_same_v<First, MouseRect*>) service = reinterpret_cast<void*>(&ServeMouse<Slot, Rest...>);
-        if constexpr (Slot == FetchVariableSlot) service = reinterpret_cast<void*>(&FetchVariable);
-        Services[Slot] = reinterpret_cast<HostServiceSlot>(service);
-    });
+void AfterService(int slot) {
+    if (slot == UpdateElementsSlot) RefreshElements();
 }
 
 std::string Click(const Command& command) {
@@ -118,10 +66,9 @@ void PanelCycle(GaugeHeaderRecord& gauge) {
 void PrintReadout(int step, const std::string& command, const std::string& note) {
     std::printf("[%d] %s%s%s\n", step, command.c_str(), note.empty() ? "" : ": ", note.c_str());
     char hidden[7];
-    for (int child = 0; child < 6; ++child) hidden[child] = Host.root->childList[child]->flags & HiddenFlag ? '1' : '0';
-    hidden[6] = '\0';
+    HiddenFlags(Host.face, hidden);
     std::printf("    \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"  bearing %g  hidden %s\n", Host.texts[0], Host.texts[1],
-                Host.texts[2], Host.texts[3], Host.texts[4], Host.bearing, hidden);
+                Host.texts[2], Host.texts[3], Host.texts[4], Bearing, hidden);
 }
 
 }  // namespace
@@ -133,12 +80,11 @@ int main(int argc, char** argv) {
     auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(library, "Linkage"));
     auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(library, "ImportTable"));
     if (linkage == nullptr || importTable == nullptr) Fail(BadModule, "'" + plan.gaugePath + "' is not a gauge module");
-    FillServices();
-    importTable->panelServices = Services;
+    InstallStandInHost(*importTable, &AfterService);
     GaugeHeaderRecord& gauge = *linkage->gauges[0];
     linkage->startup();
     gauge.install(0);
-    if (Host.root == nullptr) Fail(ContractBroken, "the gauge's install routine did not install its element list");
+    if (Host.face.root == nullptr) Fail(ContractBroken, "the gauge's install routine did not install its element list");
     std::printf("[0] load %s: name, distance, region, number, state, then the bearing and the hidden flags "
                 "(needle, name, distance, region, number, state)\n", plan.gaugePath.c_str());
     int step = 1;
@@ -146,10 +92,7 @@ int main(int argc, char** argv) {
         std::string note;
         switch (command.kind) {
         case CommandKind::Position:
-            Host.variables[0] = LatitudeVariable(command.first);
-            Host.variables[1] = LongitudeVariable(command.second);
-            break;
-        case CommandKind::Heading: Host.variables[2] = command.first; break;
+        case CommandKind::Heading: MoveAircraft(command.kind, command.first, command.second); break;
         case CommandKind::Click: note = Click(command); break;
         case CommandKind::Refresh: PanelCycle(gauge); break;
         case CommandKind::Snapshot: note = "the frame is the panel host's"; break;

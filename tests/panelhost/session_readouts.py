@@ -1,0 +1,67 @@
+"""What the panel session (session.txt) must show, step by step, in every host that runs it: the
+panel host under Wine (check_session.py) and the emulated era machines' driver (check_runs.py).
+Each checked step is named in session.txt by the @name beside its command.
+Reads and writes: nothing; the tables below, and the readout line of the emulated machines' driver
+read into the same form."""
+import re
+
+# ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, as the hosts name them.
+ELEMENTS = ["needle", "name", "distance", "region", "number", "state"]
+TEXTS = ELEMENTS[1:]
+
+# The refreshes: texts by name (exactly), the needle's bearing in degrees, and every element's
+# hidden flag ("1" all hidden, "0" all shown).
+READOUTS = {
+    "switched-off": {"texts": {"name": "Campbell River", "number": "WP    1"}, "hidden": "1"},
+    "waypoint-0": {"texts": {"name": "Campbell River", "region": "NORAM NW", "number": "WP    1",
+                             "state": "CANADA        "}, "hidden": "0"},
+    "waypoint-1": {"texts": {"name": "Comox", "region": "NORAM NW", "number": "WP    2", "state": "CANADA        "},
+                   "hidden": "0"},
+    "seattle-tacoma": {"texts": {"name": "Seattle-Tacoma", "distance": "  0.0 NM", "number": "WP  215",
+                                 "region": "NORAM NW"}, "hidden": "0"},
+    "due-north": {"texts": {"name": "Seattle-Tacoma", "distance": "   60 NM"}, "bearing": "0"},
+    "heading-270": {"bearing": "90"},
+    "heading-180": {"bearing": "180"},
+    "heading-90": {"bearing": "270"},
+    "next-region-and-group": {"texts": {"region": "NORAM NC", "number": "WP  252"}, "hidden": "0"},
+    "switched-off-again": {"hidden": "1"},
+}
+
+# The clicks: how many times the hot spot's routine ran (0: the click found no hot spot).
+CLICKS = {"not-hot": 0, "power-on": 1, "by-pixel": 3}
+
+
+def click_words(calls):
+    """How every host's readout says what a click did."""
+    return "no hot spot" if calls == 0 else f"routine called {calls} time{'s' if calls != 1 else ''}"
+
+
+def differences(name, step):
+    """What a refresh's readout {"texts": {name: text}, "bearing": str, "hidden": {element: flag}}
+    shows other than READOUTS[name], in words; [] when it shows all of it."""
+    want = READOUTS[name]
+    found = []
+    for text, value in want.get("texts", {}).items():
+        seen = step.get("texts", {}).get(text)
+        if seen != value:
+            found.append(f"{name}: {text} expected {value!r}, saw {seen!r}")
+    if "bearing" in want and step.get("bearing") != want["bearing"]:
+        found.append(f"{name}: bearing expected {want['bearing']}, saw {step.get('bearing')}")
+    if "hidden" in want:
+        expected = {element: want["hidden"] for element in ELEMENTS}
+        if step.get("hidden") != expected:
+            found.append(f"{name}: hidden flags expected all {want['hidden']}, saw {step.get('hidden')}")
+    return found
+
+
+def driver_readout(line):
+    """A refresh line of the emulated machines' driver, "TAG: needle B hidden FLAGS | t1 | ... | t5",
+    in the form differences() reads; None for any other line."""
+    match = re.match(r"^[^:]*: needle (-?\d+) hidden ([01]{6}) \| (.*) \|$", line + " |")
+    if not match:
+        return None
+    texts = match.group(3).split(" | ")
+    if len(texts) != len(TEXTS):
+        return None
+    return {"texts": dict(zip(TEXTS, texts)), "bearing": match.group(1),
+            "hidden": dict(zip(ELEMENTS, match.group(2)))}
