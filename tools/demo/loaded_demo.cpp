@@ -3,7 +3,8 @@
 // kernel refuses 32-bit programs, served by a small host and driven by the script the panel host
 // runs (its parser, panelhost/commands.cpp). It draws nothing: the frames are the panel host's.
 // Reads: the gauge and the script, as panelhost takes them (GAUGE --script FILE, or commands).
-// Writes: a readout line a step on stdout; an error on stderr with the panel host's exit codes.
+// Writes: a readout line a step on stdout (panelhost/flight_readout.h), a click that found no
+// button noted before it; an error on stderr with the panel host's exit codes.
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
+#include "panelhost/flight_readout.h"
 #include "tests/host_slots.h"
 
 void Fail(ExitCode code, const std::string& message) {
@@ -115,13 +117,18 @@ void PanelCycle(GaugeHeaderRecord& gauge) {
     if (gauge.draw) gauge.draw();
 }
 
-void PrintReadout(int step, const std::string& command, const std::string& note) {
-    std::printf("[%d] %s%s%s\n", step, command.c_str(), note.empty() ? "" : ": ", note.c_str());
-    char hidden[7];
-    for (int child = 0; child < 6; ++child) hidden[child] = Host.root->childList[child]->flags & HiddenFlag ? '1' : '0';
-    hidden[6] = '\0';
-    std::printf("    \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"  bearing %g  hidden %s\n", Host.texts[0], Host.texts[1],
-                Host.texts[2], Host.texts[3], Host.texts[4], Host.bearing, hidden);
+// The step as make demo shows it, from the one routine the panel host prints with too.
+void PrintReadout(int step, const std::string& command) {
+    FlightReadout readout;
+    readout.step = step;
+    readout.command = command;
+    readout.latitudeVariable = Host.variables[0];
+    readout.longitudeVariable = Host.variables[1];
+    readout.heading = Host.variables[2];
+    for (int child = 0; child < 6; ++child) readout.hidden[child] = Host.root->childList[child]->flags & HiddenFlag;
+    for (int text = 0; text < 5; ++text) readout.texts[text] = Host.texts[text];
+    readout.bearing = Host.bearing;
+    std::printf("%s\n", FlightLine(readout).c_str());
 }
 
 }  // namespace
@@ -139,8 +146,7 @@ int main(int argc, char** argv) {
     linkage->startup();
     gauge.install(0);
     if (Host.root == nullptr) Fail(ContractBroken, "the gauge's install routine did not install its element list");
-    std::printf("[0] load %s: name, distance, region, number, state, then the bearing and the hidden flags "
-                "(needle, name, distance, region, number, state)\n", plan.gaugePath.c_str());
+    PrintReadout(0, "load " + plan.gaugePath);
     int step = 1;
     for (const Command& command : plan.commands) {
         std::string note;
@@ -152,10 +158,11 @@ int main(int argc, char** argv) {
         case CommandKind::Heading: Host.variables[2] = command.first; break;
         case CommandKind::Click: note = Click(command); break;
         case CommandKind::Refresh: PanelCycle(gauge); break;
-        case CommandKind::Snapshot: note = "the frame is the panel host's"; break;
+        case CommandKind::Snapshot: break;  // the frame is the panel host's
         case CommandKind::Dump: break;
         }
-        PrintReadout(step++, command.text, note);
+        if (!note.empty()) std::printf("%s: %s\n", command.text.c_str(), note.c_str());
+        PrintReadout(step++, command.text);
     }
     gauge.kill();
     linkage->shutdown();
