@@ -79,15 +79,16 @@ log="$frames/panelhost.log"
 host=$!
 trap 'kill "$host" 2>/dev/null || true' EXIT
 # Progress: on a terminal a line kept up to date, otherwise a line every half minute.
-started=$SECONDS
+started=$SECONDS next=30
 say_progress() { printf 'demo: making the frames under Wine ... %s' "$1"; }
 while kill -0 "$host" 2>/dev/null; do
     sleep 1
     elapsed=$((SECONDS - started))
     if [ -t 1 ]; then
         printf '\r'; say_progress "$elapsed s"
-    elif [ $((elapsed % 30)) -eq 0 ]; then
+    elif [ "$elapsed" -ge "$next" ]; then
         say_progress "$elapsed s"; echo
+        next=$((next + 30))
     fi
 done
 status=0
