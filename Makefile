@@ -8,6 +8,8 @@ NATIVE := build/native
 I386 := build/i386
 SANITIZE := build/sanitize
 JOBS := $(shell nproc)
+# CMake's builds run make beneath this one: no "Entering directory" line for each.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup module native i386 sanitize test test-windows mutants demo window bench fuzz fuzz-merge dist clean
 
@@ -45,9 +47,8 @@ sanitize: $(SANITIZE)/Makefile
 	cmake --build $(SANITIZE) -j$(JOBS)
 
 # The Windows tier runs under Wine; where the kernel refuses 32-bit programs, in a qemu-system
-# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, about
-# ten minutes, and each run boots it: a few minutes). QUORIN_WINDOWS_TIER=qemu-user runs it through
-# qemu-user instead.
+# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, and each
+# run boots it). QUORIN_WINDOWS_TIER=qemu-user runs it through qemu-user instead.
 test: setup module native i386 sanitize
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(SANITIZE) --output-on-failure
