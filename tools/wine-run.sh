@@ -5,8 +5,8 @@
 # starts with --start, so that runs side by side share one server that stays between them, and
 # ends with --stop). A terminal among the caller's standard handles is never handed to Wine (below).
 # The project's prefix is a copy of one made once per machine, user and Wine version, in
-# ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder): making one takes minutes where 32-bit
-# programs are emulated, a copy seconds. Each build folder keeps a copy of its own, so that no two
+# ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder): making one is slow where 32-bit
+# programs are emulated, a copy is not. Each build folder keeps a copy of its own, so that no two
 # clones share a Wine server (--stop ends only its own). A prefix being made is timed: past
 # WINE_PREFIX_SECONDS (1080) it fails with a message, and a half-made prefix is never used.
 # Usage: tools/wine-run.sh program.exe [arguments] | --prepare | --start | --stop
@@ -18,11 +18,11 @@ own_prefix=0
 export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Under qemu-user (where the kernel refuses 32-bit programs), every Wine process would first spend
-# a minute or more reserving its address space: qemu 7.2 does not honour MAP_FIXED_NOREPLACE, so
+# a long time reserving its address space: qemu 7.2 does not honour MAP_FIXED_NOREPLACE, so
 # Wine's search for free ranges goes through them 64 KiB at a time. A small guest address space
 # ends that search at once: 0x81000000 bytes, Wine's shared user page at 0x7FFE0000 and above it
 # the 8 MiB stack qemu gives the program (fixed here: qemu would take a larger stack limit from
-# ulimit, which would no longer fit). A Wine process then starts in seconds instead of minutes.
+# ulimit, which would no longer fit). A Wine process then starts without that search.
 # Without qemu-user the two settings are read by nothing.
 export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0x81000000}
 export QEMU_STACK_SIZE=${QEMU_STACK_SIZE:-8388608}
@@ -73,8 +73,7 @@ prepare_own_prefix() {
         exec 9>"$machine.lock"
         flock 9
         if ! made "$machine"; then
-            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version; a minute or" \
-                 "two where 32-bit programs are emulated, seconds elsewhere)" >&2
+            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version)" >&2
             make_prefix "$machine" || exit 125
         fi
         exec 9>&-
@@ -103,8 +102,8 @@ if [ -t 0 ] || [ -t 1 ] || [ -t 2 ]; then
     wine "$@" </dev/null >&3 2>&4 3>&- 4>&- || status=$?
     exec 3>&- 4>&-
     [ -n "${WINE_RUN_KEEP_SERVER:-}" ] || wineserver -k >/dev/null 2>&1 || true
-    # The pipes end once the program and Wine's services have let go of them (a few seconds at
-    # most where a kept server's services still hold them).
+    # The pipes end once the program and Wine's services have let go of them; where a kept
+    # server's services still hold them, the wait gives up after five seconds.
     for _ in $(seq 50); do kill -0 "$out" 2>/dev/null || kill -0 "$err" 2>/dev/null || break; sleep 0.1; done
     exit "$status"
 fi
