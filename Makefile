@@ -8,6 +8,8 @@ NATIVE := build/native
 I386 := build/i386
 SANITIZE := build/sanitize
 JOBS := $(shell nproc)
+# CMake's builds run make beneath this one: no "Entering directory" line for each.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup module native i386 sanitize test test-windows mutants demo window bench fuzz fuzz-merge dist clean
 
@@ -65,20 +67,32 @@ test-windows: setup module
 	bash tools/run-cross-tests.sh $(BUILD) --windows-only
 
 # A short flight: its readouts at once through the tests' own loader, then through the panel host
-# under Wine, frames written to build/demo-frames. Only what the demo runs is built.
-demo: setup $(BUILD)/Makefile $(I386)/Makefile
-	cmake --build $(BUILD) --target quorin panelhost -j$(JOBS)
-	cmake --build $(I386) --target loaded_demo -j$(JOBS)
-	bash tools/show_module.sh $(BUILD)/quorin.gau
-	bash tools/setup.sh --emulate-i386
-	bash panelhost/demo.sh $(BUILD) $(BUILD)/demo-frames $(I386)/loaded_demo
+# under Wine, frames written to build/demo-frames. Only what the demo runs is built, a line a
+# stage, the builds' output in build/demo.log (its end shown if a stage fails).
+DEMO_LOG := $(BUILD)/demo.log
+STAGE := bash tools/quiet_stage.sh $(DEMO_LOG)
+demo: setup
+	@rm -f $(DEMO_LOG)
+	@[ -f $(BUILD)/Makefile ] && [ -f $(I386)/Makefile ] || $(STAGE) "configuring the Windows and 32-bit Linux builds" \
+		$(MAKE) --no-print-directory -o setup $(BUILD)/Makefile $(I386)/Makefile
+	@$(STAGE) "building quorin.gau, panelhost.exe and the loaded demo" sh -c \
+		'cmake --build $(BUILD) --target quorin panelhost -j$(JOBS) && cmake --build $(I386) --target loaded_demo -j$(JOBS)'
+	@bash tools/show_module.sh $(BUILD)/quorin.gau
+	@bash tools/setup.sh --emulate-i386
+	@bash panelhost/demo.sh $(BUILD) $(BUILD)/demo-frames $(I386)/loaded_demo
 
-# The panel window, on this desktop's display (under Wine, emulated where the kernel needs it).
-window: setup module
+# The panel window, on this desktop's display (under Wine, emulated where the kernel needs it):
+# only the gauge and the panel host are built.
+window: setup $(BUILD)/Makefile
+	cmake --build $(BUILD) --target quorin panelhost -j$(JOBS)
 	bash tools/setup.sh --emulate-i386
 	tools/wine-run.sh $(BUILD)/panelhost.exe $(BUILD)/quorin.gau --window
 
-bench: setup module i386
+# Only what tools/bench.sh runs: the gauge with and without its symbols, and the 32-bit counting
+# driver (bench.sh builds the native timings itself, and the DLL's where Wine runs natively).
+bench: setup $(BUILD)/Makefile $(I386)/Makefile
+	cmake --build $(BUILD) --target quorin quorin-symbols -j$(JOBS)
+	cmake --build $(I386) --target quorin_instruction_count -j$(JOBS)
 	bash tools/bench.sh
 
 # A bounded libFuzzer campaign of both fuzz targets (FUZZ_SECONDS each, 60 unless set), and the

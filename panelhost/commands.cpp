@@ -97,8 +97,8 @@ void ParseScript(const std::string& path, std::vector<Command>& commands) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: panelhost GAUGE.gau [--script FILE] [--watchdog SECONDS] [--window [--scale N] [--speed KNOTS]]\n"
-           "                 [COMMAND...]\n"
+    return "usage: panelhost GAUGE.gau [--script FILE] [--watchdog SECONDS] [--flight-readouts]\n"
+           "                 [--window [--scale N] [--speed KNOTS]] [COMMAND...]\n"
            "commands:\n"
            "  at LAT LON          aircraft position in degrees (47.449 -122.309, or 47.449N 122.309W)\n"
            "  heading DEG         aircraft heading in degrees\n"
@@ -107,7 +107,9 @@ std::string UsageText() {
            "  refresh             one panel cycle: update (callbacks), generate, draw\n"
            "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"
            "  dump                print the readouts again\n"
-           "The readouts (texts, bearing, hidden flags) are printed after every step. A gauge routine\n"
+           "The readouts (texts, bearing, hidden flags) are printed after every step; with\n"
+           "--flight-readouts, a line a step as a pilot reads it (position and heading in degrees, or\n"
+           "what the face shows, the needle's bearing from 0 to 359). A gauge routine\n"
            "that runs longer than the watchdog's time (20 seconds unless set; 0: never) ends the session.\n"
            "--window opens the panel window after the commands (--scale N, 1 to 8, default 4; --speed\n"
            "KNOTS, 0 to 999, default 120); without an 'at' the aircraft starts north of Seattle-Tacoma.\n"
@@ -135,6 +137,8 @@ SessionPlan ParseCommandLine(int argc, char** argv) {
             ++i;
         } else if (word == "--window") {
             plan.window.open = true;
+        } else if (word == "--flight-readouts") {
+            plan.flightReadouts = true;
         } else if (word == "--scale" || word == "--speed") {
             const bool scale = word == "--scale";
             double value = 0;

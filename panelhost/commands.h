@@ -32,10 +32,11 @@ struct SessionPlan {
     unsigned watchdogSeconds = 20;  // a gauge routine running longer ends the session; 0: never
     std::vector<Command> commands;
     WindowOptions window;
+    bool flightReadouts = false;  // a line a step in a pilot's units (panelhost/flight_readout.h)
 };
 
 // argv[1] is the gauge; then commands, "--script FILE" (may be mixed with commands),
-// "--watchdog SECONDS", and "--window" with "--scale N" and "--speed KNOTS". A window plan
+// "--watchdog SECONDS", "--flight-readouts", and "--window" with "--scale N" and "--speed KNOTS". A window plan
 // without an "at" starts north of Seattle-Tacoma, heading for it.
 SessionPlan ParseCommandLine(int argc, char** argv);
 

@@ -6,6 +6,7 @@
 
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
+#include "panelhost/readout.h"
 #include "panelhost/session.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // nothing left in a buffer to flush.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     SessionPlan plan = ParseCommandLine(argc, argv);
+    if (plan.flightReadouts) PrintFlightReadouts();
     RunSession(plan);
     // The gauge is unloaded by now; ending here, not through the C library's exit, makes sure no
     // routine of its runs again even if it kept itself loaded.

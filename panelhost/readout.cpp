@@ -1,10 +1,13 @@
 // Prints one step's readout block; the face's children are named by their place in the quorin
-// face's child list (needle, name, distance, region, number, state), others by number.
+// face's child list (needle, name, distance, region, number, state), others by number. Or, with
+// --flight-readouts, the step's line as make demo shows it.
 #include "panelhost/readout.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "host/module_var.h"
+#include "panelhost/flight_readout.h"
 #include "panelhost/host_state.h"
 
 namespace {
@@ -19,9 +22,42 @@ std::string Label(const ElementHeader* element, int textIndex) {
     return "background";
 }
 
+bool FlightReadouts = false;
+
+// The quorin face's needle and five texts in the order of its child list; an element list of
+// another shape shows as not installed.
+void PrintFlightReadout(int step, const std::string& command) {
+    FlightReadout readout;
+    readout.step = step;
+    readout.command = command;
+    readout.latitudeVariable = Host().variables[AircraftLatitudeVar];
+    readout.longitudeVariable = Host().variables[AircraftLongitudeVar];
+    readout.heading = Host().variables[AircraftHeadingVar];
+    const InstalledFace& face = Host().face;
+    readout.faceInstalled = Host().faceInstalled && face.installed.size() == 7;
+    for (size_t i = 1; readout.faceInstalled && i < face.installed.size(); ++i) {
+        const InstalledElement& installed = face.installed[i];
+        const ElementHeader* element = installed.element;
+        readout.hidden[i - 1] = element->flags & HiddenFlag;
+        if (i == 1 && element->elementType == SpriteElement) {
+            readout.bearing = installed.spriteValue;
+        } else if (i > 1 && element->elementType == TextElement) {
+            const auto* text = reinterpret_cast<const TextElementRecord*>(element);
+            if (text->textBuffer) readout.texts[i - 2].assign(text->textBuffer, strnlen(text->textBuffer, text->maxLength + 1));
+        } else {
+            readout.faceInstalled = false;
+        }
+    }
+    std::printf("%s\n", FlightLine(readout).c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
+void PrintFlightReadouts() { FlightReadouts = true; }
+
 void PrintReadout(int step, const std::string& command, const std::string& note) {
+    if (FlightReadouts) return PrintFlightReadout(step, command);
     std::printf("[%d] %s%s%s\n", step, command.c_str(), note.empty() ? "" : ": ", note.c_str());
     const InstalledFace& face = Host().face;
     if (!Host().faceInstalled) {

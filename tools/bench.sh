@@ -3,8 +3,9 @@
 # against the honest floor (bench/honest_floor.h), counts its instructions, times the element
 # callbacks, and reports the module's size against the data it carries.
 # Reads: build/quorin.gau and build/quorin-symbols.gau, the 32-bit build's counting driver
-# (build/i386/quorin_instruction_count), the sources (built natively into build/bench),
-# build/quorin_dll_bench.exe, resources/*.bmp; `make bench` builds them first. Writes: build/bench/,
+# (build/i386/quorin_instruction_count), which `make bench` builds first; the sources (built
+# natively into build/bench), build/quorin_dll_bench.exe (built here where it runs),
+# resources/*.bmp. Writes: build/bench/,
 # build/bench/instructions.json and build/bench/results.json; the report on standard output. Fails
 # when a benchmark cannot be built or run, or the module has debug sections.
 # The instructions are counted under qemu-i386 on every machine (the same count everywhere); the
@@ -20,7 +21,7 @@ results=$bench_dir/results.json
 
 mkdir -p "$bench_dir"
 bash tools/setup.sh --qemu-user
-echo "bench: counting the instructions of every callback in quorin.gau and the floor, weighed in i486 clocks (qemu-i386, two to four minutes)"
+echo "bench: counting the instructions of every callback in quorin.gau and the floor, weighed in i486 clocks (qemu-i386)"
 counts=$(python3 tools/count_instructions.py build/i386/quorin_instruction_count "$module" build/quorin-symbols.gau \
     build/i386/libquorin_logic.a --json "$bench_dir/instructions.json")
 
@@ -37,6 +38,7 @@ echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
 dll_timing=""
 if bash tools/setup.sh --runs-i386-natively; then
     echo "bench: timing the whole refresh through quorin.gau under Wine"
+    cmake --build build --target quorin_dll_bench >/dev/null
     dll_timing=$(tools/wine-run.sh build/quorin_dll_bench.exe "$module")
 fi
 

@@ -72,8 +72,7 @@ prepare_own_prefix() {
         exec 9>"$machine.lock"
         flock 9
         if ! made "$machine"; then
-            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version; a minute or" \
-                 "two where 32-bit programs are emulated, seconds elsewhere)" >&2
+            echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version)" >&2
             make_prefix "$machine" || exit 125
         fi
         exec 9>&-
@@ -102,8 +101,8 @@ if [ -t 0 ] || [ -t 1 ] || [ -t 2 ]; then
     wine "$@" </dev/null >&3 2>&4 3>&- 4>&- || status=$?
     exec 3>&- 4>&-
     [ -n "${WINE_RUN_KEEP_SERVER:-}" ] || wineserver -k >/dev/null 2>&1 || true
-    # The pipes end once the program and Wine's services have let go of them (a few seconds at
-    # most where a kept server's services still hold them).
+    # The pipes end once the program and Wine's services have let go of them; where a kept
+    # server's services still hold them, the wait gives up after five seconds.
     for _ in $(seq 50); do kill -0 "$out" 2>/dev/null || kill -0 "$err" 2>/dev/null || break; sleep 0.1; done
     exit "$status"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make demo's first half: the shipped gauge, loaded by the tests' own loader, flown from power-on
-# at Seattle-Tacoma to the next airport and off again, prints the readouts expected.
+# at Seattle-Tacoma to the next airport and off again, prints the readout lines expected (in a
+# pilot's units, as panelhost/flight_readout.h writes them).
 # Usage: check_loaded_demo.sh loaded_demo quorin.gau
 # Reads: the two programs. Writes: the demo's lines when a check fails.
 set -euo pipefail
@@ -9,11 +10,15 @@ out=$("$root/tools/run-i386.sh" "$1" "$2" at 47.449 -122.309 heading 340 refresh
     click fwd10 21 click fwd1 4 refresh click fwd1 refresh click power refresh)
 status=0
 expect() {
-    grep -qF -- "$2" <<<"$out" || { echo "check_loaded_demo: $1: no line with '$2'"; status=1; }
+    grep -qE -- "$2" <<<"$out" || { echo "check_loaded_demo: $1: no line matching '$2'"; status=1; }
 }
-expect "switched off, every element hidden" '"Campbell River" "  190 NM" "NORAM NW" "WP    1" "CANADA        "  bearing -17  hidden 111111'
-expect "at Seattle-Tacoma" '"Seattle-Tacoma" "  0.0 NM" "NORAM NW" "WP  215" "WASHINGTON    "'
-expect "one airport on" '"Sekiu" "   94 NM" "NORAM NW" "WP  216" "WASHINGTON    "'
-expect "unloaded" '[13] unload: killed, shut down and freed'
+expect "the aircraft in degrees" '^\[1\] at 47.449 -122.309 +aircraft 47\.4490 N 122\.3090 W, heading 0$'
+expect "its heading" '^\[2\] heading 340 +aircraft 47\.4490 N 122\.3090 W, heading 340$'
+expect "switched off, every element hidden" '^\[3\] refresh +screen dark \(switched off\)$'
+expect "switched on, the first airport" '^\[5\] refresh +Campbell River +WP 1 +190 NM +343  NORAM NW, CANADA$'
+expect "at Seattle-Tacoma" '^\[8\] refresh +Seattle-Tacoma +WP 215 +0\.0 NM +284  NORAM NW, WASHINGTON$'
+expect "one airport on" '^\[10\] refresh +Sekiu +WP 216 +94 NM +322  NORAM NW, WASHINGTON$'
+expect "switched off again" '^\[12\] refresh +screen dark \(switched off\)$'
+expect "unloaded" '^\[13\] unload: killed, shut down and freed$'
 [ "$status" -eq 0 ] || { echo "$out"; exit 1; }
 echo "check_loaded_demo: the flight's readouts are as expected"

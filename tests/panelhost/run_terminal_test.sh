@@ -31,17 +31,19 @@ check() {
     fi
 }
 
-# The demo's flight, without the loaded demo's readouts (not part of this build).
+# The demo's flight, without the loaded demo's readouts (not part of this build): the panel
+# host's own lines, shown as it wrote them.
 started=$SECONDS status=0
 python3 "$here/run_in_terminal.py" "$limit" "$work/demo.txt" \
     bash "$root/panelhost/demo.sh" "$work/build" "$work/build/demo-frames" "$work/no-loaded-demo" || status=$?
 check demo "$work/demo.txt" "$status" $((SECONDS - started)) \
-    '^\[0\] load quorin.gau: started and installed' '^  name +"Sekiu"' '^\[27\] unload: killed, shut down and freed' \
+    '^ +\[0\] load quorin.gau +screen blank' '^ +\[13\] refresh +Sekiu +WP 216 +94 NM +322 ' \
+    '^ +\[27\] unload: killed, shut down and freed' 'making the frames under Wine \.\.\. done' \
     'demo-frames/08-power-off-again-4x.png'
 # A message belongs where it was said: the font fallback (where Courier New is not installed) at
 # the first refresh with the power on, before that refresh's readouts, not at the end.
-font=$(grep -n "^panelhost: font .* is not installed" "$work/demo.txt" | head -n 1 | cut -d: -f1)
-refresh=$(grep -n '^\[6\] refresh' "$work/demo.txt" | head -n 1 | cut -d: -f1)
+font=$(grep -n "^ *panelhost: font .* is not installed" "$work/demo.txt" | head -n 1 | cut -d: -f1)
+refresh=$(grep -n '^ *\[6\] refresh' "$work/demo.txt" | head -n 1 | cut -d: -f1)
 if [ -n "$font" ] && { [ -z "$refresh" ] || [ "$font" -gt "$refresh" ]; }; then
     echo "FAILED: demo in a terminal: the font fallback's message (line $font) came after step 6's readouts (line ${refresh:-none})"
     failed=1

@@ -1,9 +1,10 @@
-// The demo flight's readouts in seconds on any machine: the shipped quorin.gau loaded by the
+// The demo flight's readouts without Wine, on any machine: the shipped quorin.gau loaded by the
 // tests' own PE loader (tests/loader/) into a 32-bit Linux program, through qemu-i386 where the
-// kernel refuses 32-bit programs, served by the stand-in host (hostcore/) and driven by the script the panel host
-// runs (its parser, panelhost/commands.cpp). It draws nothing: the frames are the panel host's.
+// kernel refuses 32-bit programs, served by the stand-in host (hostcore/) and driven by the script
+// the panel host runs (its parser, panelhost/commands.cpp). It draws nothing: the frames are the panel host's.
 // Reads: the gauge and the script, as panelhost takes them (GAUGE --script FILE, or commands).
-// Writes: a readout line a step on stdout; an error on stderr with the panel host's exit codes.
+// Writes: a readout line a step on stdout (panelhost/flight_readout.h), a click that found no
+// button noted before it, the five texts as they stand in their buffers at a dump; an error on stderr with the panel host's exit codes.
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@
 #include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
+#include "panelhost/flight_readout.h"
 
 void Fail(ExitCode code, const std::string& message) {
     std::fflush(stdout);
@@ -63,12 +65,20 @@ void PanelCycle(GaugeHeaderRecord& gauge) {
     if (gauge.draw) gauge.draw();
 }
 
-void PrintReadout(int step, const std::string& command, const std::string& note) {
-    std::printf("[%d] %s%s%s\n", step, command.c_str(), note.empty() ? "" : ": ", note.c_str());
+// The step as make demo shows it, from the one routine the panel host prints with too.
+void PrintReadout(int step, const std::string& command) {
+    FlightReadout readout;
+    readout.step = step;
+    readout.command = command;
+    readout.latitudeVariable = Host.aircraft[0];
+    readout.longitudeVariable = Host.aircraft[1];
+    readout.heading = Host.aircraft[2];
     char hidden[7];
     HiddenFlags(Host.face, hidden);
-    std::printf("    \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"  bearing %g  hidden %s\n", Host.texts[0], Host.texts[1],
-                Host.texts[2], Host.texts[3], Host.texts[4], Bearing, hidden);
+    for (int child = 0; child < 6; ++child) readout.hidden[child] = hidden[child] == '1';
+    for (int text = 0; text < FaceTextCount; ++text) readout.texts[text] = Host.texts[text];
+    readout.bearing = Bearing;
+    std::printf("%s\n", FlightLine(readout).c_str());
 }
 
 }  // namespace
@@ -85,8 +95,7 @@ int main(int argc, char** argv) {
     linkage->startup();
     gauge.install(0);
     if (Host.face.root == nullptr) Fail(ContractBroken, "the gauge's install routine did not install its element list");
-    std::printf("[0] load %s: name, distance, region, number, state, then the bearing and the hidden flags "
-                "(needle, name, distance, region, number, state)\n", plan.gaugePath.c_str());
+    PrintReadout(0, "load " + plan.gaugePath);
     int step = 1;
     for (const Command& command : plan.commands) {
         std::string note;
@@ -95,10 +104,15 @@ int main(int argc, char** argv) {
         case CommandKind::Heading: MoveAircraft(command.kind, command.first, command.second); break;
         case CommandKind::Click: note = Click(command); break;
         case CommandKind::Refresh: PanelCycle(gauge); break;
-        case CommandKind::Snapshot: note = "the frame is the panel host's"; break;
-        case CommandKind::Dump: break;
+        case CommandKind::Snapshot: break;  // the frame is the panel host's
+        case CommandKind::Dump:
+            // The texts to the byte, padding and all, for the checks that compare them.
+            std::printf("[%d] dump  \"%s\" \"%s\" \"%s\" \"%s\" \"%s\"\n", step++, Host.texts[0], Host.texts[1],
+                        Host.texts[2], Host.texts[3], Host.texts[4]);
+            continue;
         }
-        PrintReadout(step++, command.text, note);
+        if (!note.empty()) std::printf("%s: %s\n", command.text.c_str(), note.c_str());
+        PrintReadout(step++, command.text);
     }
     gauge.kill();
     linkage->shutdown();

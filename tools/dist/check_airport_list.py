@@ -21,7 +21,7 @@ GROUP_COUNT = 172
 REGION_TITLE = re.compile(r"^(.{1,8}): region (\d+) of (\d+), WP (\d+) to (\d+)$")
 GROUP_TITLE = re.compile(r"^(.{1,8}) / (.{1,14}): WP (\d+)(?: to (\d+))?; (?:no S>|S> (\d+) or <S (\d+) times?) after R>$")
 AIRPORT = re.compile(r"^  WP ([ \d]{4})  (.{8})  (.{14})  (.{14})  (\S+) *  \+(\d+)$")
-READOUT = re.compile(r'^    "([^"]*)" "[^"]*" "([^"]*)" "([^"]*)" "([^"]*)"  bearing')
+READOUT = re.compile(r'^\[\d+\] dump  "([^"]*)" "[^"]*" "([^"]*)" "([^"]*)" "([^"]*)"$')
 
 failures = []
 
@@ -58,17 +58,13 @@ def run_gauge(loaded_demo, gauge, commands):
     with tempfile.TemporaryDirectory() as work:
         script = os.path.join(work, "walk.txt")
         with open(script, "w") as file:
-            file.write("\n".join(commands) + "\n")
+            file.write("".join(c + ("\ndump\n" if c == "refresh" else "\n") for c in commands))
         run = subprocess.run([os.path.join(root, "tools", "run-i386.sh"), loaded_demo, gauge, "--script", script],
                              capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit(f"check_airport_list: loaded_demo failed ({run.returncode}): {run.stderr.strip()}")
-    faces, previous = [], ""
-    for line in run.stdout.splitlines():
-        if (m := READOUT.match(line)) and previous.split("] ", 1)[-1] == "refresh":
-            faces.append({"name": m[1], "region": m[2], "wp": m[3], "label": m[4]})
-        previous = line
-    return faces
+    return [{"name": m[1], "region": m[2], "wp": m[3], "label": m[4]}
+            for m in map(READOUT.match, run.stdout.splitlines()) if m]
 
 
 def main():
