@@ -1,4 +1,6 @@
 // The stand-in host's slot routines and what they write into the gauge's records.
+// Reads: the records the gauge passes to its slots. Writes: TheStandInHost, and into the gauge's
+// records what each slot gives them (image record, text buffers, the variables' values).
 #include "hostcore/stand_in_host.h"
 
 #include <cstddef>
