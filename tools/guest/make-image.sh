@@ -108,8 +108,8 @@ within() {
 }
 
 say "making the guest for the Windows tier in $folder (once per machine and package versions;" \
-    "about 10 minutes, within $limit s)"
-within "debootstrap $suite from this machine's Debian mirror (about 1.5 minutes)" \
+    "within $limit s)"
+within "debootstrap $suite from this machine's Debian mirror" \
     as_root debootstrap --arch=amd64 --variant=minbase "$suite" "$rootfs" "$mirror"
 {
     echo "deb $mirror $suite main"
@@ -124,7 +124,7 @@ export -f in_root
 export rootfs
 in_root dpkg --add-architecture i386
 within "the package lists" in_root apt-get update
-within "installing ${packages[*]} (about 5 minutes)" \
+within "installing ${packages[*]}" \
     in_root apt-get install -y --no-install-recommends "${packages[@]}"
 in_root dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' >"$making/packages.txt"
 in_root apt-get clean
@@ -160,7 +160,7 @@ df -h /
 JOB
 left=$((deadline - SECONDS))
 [ "$left" -gt 60 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), before the Wine prefix"
-say "booting the guest to make its Wine prefix (about 2 minutes; $((SECONDS - started)) s so far)"
+say "booting the guest to make its Wine prefix ($((SECONDS - started)) s so far)"
 bash "$here/boot.sh" --keep "$making" "$making/job" "$making/out" "$left" >>"$log" 2>&1 ||
     { tail -n 30 "$log" >&2; fail "the guest did not make its Wine prefix; the log's end is above"; }
 rm -rf "$making/job" "$making/out"
