@@ -2,7 +2,6 @@
 #include "hostcore/script_commands.h"
 
 #include <cstdint>
-#include <iterator>
 
 #include "host/fpu_control.h"
 #include "panelhost/button_names.h"
@@ -56,12 +55,6 @@ bool ReadDegrees(Word word, char positive, char negative, double limit, NumberRe
     if (!readNumber(word, value)) return false;
     *value *= sign;
     return *value <= limit && *value >= -limit;
-}
-
-int ButtonOf(Word word) {
-    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i)
-        if (Same(word, ButtonNames[i])) return i;
-    return -1;
 }
 
 // "x.png" or "X.PNG", not ".png" alone.
@@ -130,7 +123,7 @@ bool ParseCommand(const Word* words, int count, int& at, NumberReader readNumber
         command.kind = CommandKind::Click;
         if (!has(1)) return refuse(ScriptError::MissingArgument, start, "a button name or a pixel x,y");
         const Word target = words[at++];
-        command.button = ButtonOf(target);
+        command.button = ButtonIndex(target.text, target.length);
         if (command.button < 0 && !ReadPixel(target, &command.x, &command.y))
             return refuse(ScriptError::BadClickTarget, at - 1);
         if (has(1) && words[at].length > 0 && IsDigit(words[at].text[0])) {

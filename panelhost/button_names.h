@@ -12,10 +12,15 @@
 inline constexpr const char* ButtonNames[] = {"power", "region-", "region+", "group-", "group+",
                                               "back1", "fwd1",    "fwd10",   "back10"};
 
-// The button's place among the hot spots, or -1 for a name that is none of them.
-inline int ButtonIndex(const std::string& name) {
-    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i)
-        if (name == ButtonNames[i]) return i;
+// The button's place among the hot spots, or -1 for a name that is none of them. The name is
+// length characters at text, not terminated: read without a C library, as the bare program reads.
+inline int ButtonIndex(const char* text, int length) {
+    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
+        const char* name = ButtonNames[i];
+        int at = 0;
+        while (at < length && name[at] != '\0' && name[at] == text[at]) ++at;
+        if (at == length && name[at] == '\0') return i;
+    }
     return -1;
 }
 

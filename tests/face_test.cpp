@@ -187,7 +187,7 @@ TEST(MouseMap, EveryNamedButtonLandsOnItsHotSpot) {
                                      StepBack1,   StepForward1,   StepForward10, StepBack10};
     static_assert(std::size(expected) == std::size(ButtonNames));
     for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
-        const MouseRect* button = NthHotSpot(MouseRectTable, ButtonIndex(ButtonNames[i]));
+        const MouseRect* button = NthHotSpot(MouseRectTable, ButtonIndex(ButtonNames[i], static_cast<int>(std::strlen(ButtonNames[i]))));
         ASSERT_NE(button, nullptr) << ButtonNames[i];
         const FacePixel middle = MiddleOf(*button);
         EXPECT_EQ(FindHotSpot(MouseRectTable, middle.x, middle.y, LeftClickEvent), button)

@@ -138,6 +138,7 @@ TEST(ScriptCommands, EachBadWordIsRefusedByName) {
         {{"heading", "-0.5"}, ScriptError::BadHeading, 1},
         {{"click"}, ScriptError::MissingArgument, 0},
         {{"click", "nowhere"}, ScriptError::BadClickTarget, 1},
+        {{"click", "fwd"}, ScriptError::BadClickTarget, 1},  // the first letters of "fwd1"
         {{"click", "1,2,3"}, ScriptError::BadClickTarget, 1},
         {{"click", "123456,1"}, ScriptError::BadClickTarget, 1},
         {{"click", "power", "0"}, ScriptError::BadClickCount, 2},
