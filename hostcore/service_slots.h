@@ -31,18 +31,17 @@ void ForEachHostSlot(Visit&& visit) {
     visit.template operator()<FetchVariableSlot, ModuleVar*>();
 }
 
-// A routine written by hand for a slot (the panel host's), as the table's entry: the compiler
-// refuses a routine whose arguments are not the ones listed for its slot, and a slot not listed
-// gets no routine (nullptr).
+// A routine written by hand for a slot (the panel host's), put in the table at that slot: the
+// compiler refuses a routine whose arguments are not the ones listed for its slot, and a slot not
+// listed gets no routine (nullptr).
 template <int Slot, typename Routine>
-HostServiceSlot ServiceRoutineOf(Routine routine) {
-    HostServiceSlot slot = nullptr;
+void ServeSlot(HostServiceSlot* table, Routine routine) {
+    table[Slot] = nullptr;
     ForEachHostSlot([&]<int Listed, typename... Arguments>() {
         if constexpr (Listed == Slot) {
             using Expected = uint32_t(__stdcall*)(Arguments...);
             static_assert(std::is_same_v<Routine, Expected>, "the routine does not take the slot's arguments");
-            slot = reinterpret_cast<HostServiceSlot>(routine);
+            table[Slot] = reinterpret_cast<HostServiceSlot>(routine);
         }
     });
-    return slot;
 }

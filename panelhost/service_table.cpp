@@ -128,18 +128,18 @@ HostServiceSlot* ServiceTable() {
         Fail(ContractBroken, "cannot commit the services table");
     auto* slots = reinterpret_cast<HostServiceSlot*>(TableAddress);
     for (uintptr_t slot = 0; slot < TableSlots; ++slot) slots[slot] = reinterpret_cast<HostServiceSlot>(TrapZone + slot);
-    slots[QueryElementsSlot] = ServiceRoutineOf<QueryElementsSlot>(&QueryElements);
-    slots[InstallElementsSlot] = ServiceRoutineOf<InstallElementsSlot>(&InstallElementsService);
-    slots[InitializeElementsSlot] = ServiceRoutineOf<InitializeElementsSlot>(&InitializeElements);
-    slots[UpdateElementsSlot] = ServiceRoutineOf<UpdateElementsSlot>(&UpdateElements);
-    slots[GenerateElementsSlot] = ServiceRoutineOf<GenerateElementsSlot>(&GenerateElements);
-    slots[DrawElementsSlot] = ServiceRoutineOf<DrawElementsSlot>(&DrawElements);
-    slots[KillElementsSlot] = ServiceRoutineOf<KillElementsSlot>(&KillElementsService);
-    slots[InstallMouseMapSlot] = ServiceRoutineOf<InstallMouseMapSlot>(&InstallMouseMap);
-    slots[RegisterMouseMapSlot] = ServiceRoutineOf<RegisterMouseMapSlot>(&RegisterMouseMap);
-    slots[UnregisterMouseMapSlot] = ServiceRoutineOf<UnregisterMouseMapSlot>(&UnregisterMouseMap);
-    slots[MouseEventSlot] = ServiceRoutineOf<MouseEventSlot>(&MouseEvent);
-    slots[FetchVariableSlot] = ServiceRoutineOf<FetchVariableSlot>(&AnswerVariable);
+    ServeSlot<QueryElementsSlot>(slots, &QueryElements);
+    ServeSlot<InstallElementsSlot>(slots, &InstallElementsService);
+    ServeSlot<InitializeElementsSlot>(slots, &InitializeElements);
+    ServeSlot<UpdateElementsSlot>(slots, &UpdateElements);
+    ServeSlot<GenerateElementsSlot>(slots, &GenerateElements);
+    ServeSlot<DrawElementsSlot>(slots, &DrawElements);
+    ServeSlot<KillElementsSlot>(slots, &KillElementsService);
+    ServeSlot<InstallMouseMapSlot>(slots, &InstallMouseMap);
+    ServeSlot<RegisterMouseMapSlot>(slots, &RegisterMouseMap);
+    ServeSlot<UnregisterMouseMapSlot>(slots, &UnregisterMouseMap);
+    ServeSlot<MouseEventSlot>(slots, &MouseEvent);
+    ServeSlot<FetchVariableSlot>(slots, &AnswerVariable);
     return slots;
 }
 
