@@ -73,9 +73,8 @@ void PrintReadout(int step, const std::string& command) {
     readout.latitudeVariable = Host.aircraft[0];
     readout.longitudeVariable = Host.aircraft[1];
     readout.heading = Host.aircraft[2];
-    char hidden[7];
-    HiddenFlags(Host.face, hidden);
-    for (int child = 0; child < 6; ++child) readout.hidden[child] = hidden[child] == '1';
+    for (int child = 0; child <= FaceTextCount; ++child)
+        readout.hidden[child] = Host.face.root->childList[child]->flags & HiddenFlag;
     for (int text = 0; text < FaceTextCount; ++text) readout.texts[text] = Host.texts[text];
     readout.bearing = Bearing;
     std::printf("%s\n", FlightLine(readout).c_str());
