@@ -17,6 +17,7 @@ import math
 import re
 import sqlite3
 import sys
+import textwrap
 import unicodedata
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -789,20 +790,9 @@ made with the gauge's tables, in the same run, from the same data.
 """
 
 
-def wrap(text, width=77):
-    lines, line = [], ""
-    for word in text.split():
-        if line and len(line) + 1 + len(word) > width:
-            lines.append(line)
-            line = word
-        else:
-            line = f"{line} {word}" if line else word
-    return "\n".join(lines + [line])
-
-
 def render_list(selections, db_label):
-    attribution = wrap(f"Contains information from {db_label}, which is made available under "
-                       "the ODbL v1.0.")
+    attribution = textwrap.fill(f"Contains information from {db_label}, which is made available under "
+                                "the ODbL v1.0.", 77, break_long_words=False, break_on_hyphens=False)
     out = [LIST_HEAD.format(count=WAYPOINT_COUNT, attribution=attribution)]
     regions = []
     for s in selections:

@@ -11,6 +11,7 @@ Usage: make_dist.py --version V --gauge build/quorin.gau --root . --out build/di
 import argparse
 import os
 import re
+import textwrap
 import zipfile
 
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)  # the earliest a zip entry can say
@@ -26,14 +27,8 @@ TEXT_WIDTH = 77  # the longest line of a text in the package: an 80-column scree
 def wrap(text, first, rest):
     """Words of text in lines of at most TEXT_WIDTH characters, the first line led by first and
     the others by rest; a word longer than a line (an address) stands alone, never broken."""
-    lines, line, lead = [], "", first
-    for word in text.split():
-        if line and len(lead) + len(line) + 1 + len(word) > TEXT_WIDTH:
-            lines.append(lead + line)
-            line, lead = word, rest
-        else:
-            line += (" " if line else "") + word
-    return lines + [lead + line]
+    return textwrap.wrap(text, TEXT_WIDTH, initial_indent=first, subsequent_indent=rest,
+                         break_long_words=False, break_on_hyphens=False) or [first]
 
 
 def code_line(line):
