@@ -6,7 +6,6 @@ each folder that exists and only those.
 Reads: every *.md file under the source root (build folders, hidden and ignored folders left out)
 and the folders themselves. Writes: one line per problem, naming the page and its line, and a
 closing line; exits 1 when there is a problem.
-A line carrying a `<!-- TODO lead:` note is not checked: it names what a merge has yet to bring.
 Usage: tools/check_doc_paths.py [SOURCE_ROOT]"""
 import os
 import re
@@ -21,18 +20,20 @@ PATH = re.compile(r"^[A-Za-z0-9][A-Za-z0-9_.-]*(/[A-Za-z0-9_.-]+)*/?$")
 TREE_LINE = re.compile(r"^( {4,})([A-Za-z0-9_.-]+)/(\s|$)")
 
 
+def described(name):
+    """Whether the pages describe a folder of that name: not hidden, built or installed ones."""
+    return not name.startswith(".") and name not in SKIPPED_FOLDERS and not name.startswith("build")
+
+
 def folders(path):
     """The folders directly in path that the pages describe."""
-    return sorted(name for name in os.listdir(path)
-                  if os.path.isdir(os.path.join(path, name)) and not name.startswith(".")
-                  and name not in SKIPPED_FOLDERS and not name.startswith("build"))
+    return sorted(name for name in os.listdir(path) if os.path.isdir(os.path.join(path, name)) and described(name))
 
 
 def pages(root):
     found = []
     for folder, subfolders, files in os.walk(root):
-        subfolders[:] = [name for name in subfolders if not name.startswith(".")
-                         and name not in SKIPPED_FOLDERS and not name.startswith("build")]
+        subfolders[:] = [name for name in subfolders if described(name)]
         found += [os.path.join(folder, name) for name in files if name.endswith(".md")]
     return sorted(found)
 
@@ -109,8 +110,6 @@ def main():
                 in_layout = shown == "README.md" and line.rstrip() == "## Layout"
             if line.lstrip().startswith("```"):
                 in_fence = not in_fence
-                continue
-            if "<!-- TODO lead:" in line:
                 continue
             in_code_block = in_fence or (line.startswith("    ") and not line.lstrip().startswith(("-", "|")))
             for target in LINK.findall(line):
