@@ -74,7 +74,7 @@ STAGE := bash tools/quiet_stage.sh $(DEMO_LOG)
 demo: setup
 	@rm -f $(DEMO_LOG)
 	@[ -f $(BUILD)/Makefile ] && [ -f $(I386)/Makefile ] || $(STAGE) "configuring the Windows and 32-bit Linux builds" \
-		$(MAKE) --no-print-directory -o setup $(BUILD)/Makefile $(I386)/Makefile
+		$(MAKE) -o setup $(BUILD)/Makefile $(I386)/Makefile
 	@$(STAGE) "building quorin.gau, panelhost.exe and the loaded demo" sh -c \
 		'cmake --build $(BUILD) --target quorin panelhost -j$(JOBS) && cmake --build $(I386) --target loaded_demo -j$(JOBS)'
 	@bash tools/show_module.sh $(BUILD)/quorin.gau

@@ -31,9 +31,9 @@ bool ParseNumber(const std::string& word, double* value) {
     return inRange && end == word.c_str() + word.size() && std::isfinite(*value);
 }
 
-bool ReadNumber(Word word, double* value) { return ParseNumber(std::string(word.text, word.length), value); }
-
 std::string Text(Word word) { return std::string(word.text, word.length); }
+
+bool ReadNumber(Word word, double* value) { return ParseNumber(Text(word), value); }
 
 // Reads one command from words[at...], advancing at; where names the place for messages. The
 // grammar is hostcore/script_commands.h's, which the bare program reads the session with too.

@@ -8,7 +8,6 @@
 
 #include "hostcore/script_commands.h"
 
-
 struct Command {
     CommandKind kind;
     std::string text;       // as written, for the readout
