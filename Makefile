@@ -1,8 +1,10 @@
-# Entry points: `make` builds build/quorin.gau, `make test` runs every test, `make demo` runs the
-# main job, `make window` opens the panel window, `make bench` and `make fuzz` measure and fuzz
-# it. Each first installs what is missing (tools/setup.sh). A build folder is configured until
-# CMake has written its Makefile, so a configure that failed (say, before the cross compiler was
-# installed) is run again by the next make. Configuring waits for set-up, also under make -j.
+# Entry points: `make` builds the cross tree (build/: quorin.gau and the Windows programs),
+# `make dist` the pilot's zip, `make test` runs every tier, `make mutants` the planted-fault table,
+# `make demo` runs the main job, `make window` opens the panel window, `make bench` and `make fuzz`
+# measure and fuzz it. Each first installs what it needs and is missing (tools/setup.sh, given the
+# target's name as NEED). A build folder is configured until CMake has written its Makefile, so a
+# configure that failed (say, before the cross compiler was installed) is run again by the next
+# make. Configuring waits for set-up, also under make -j.
 BUILD := build
 NATIVE := build/native
 I386 := build/i386
@@ -15,8 +17,16 @@ MAKEFLAGS += --no-print-directory
 
 all: setup module
 
+# What set-up installs: each entry point names itself (a target's variable reaches its prerequisites).
+NEED := test
+module all: NEED := module
+dist: NEED := dist
+demo: NEED := demo
+window: NEED := window
+bench: NEED := bench
+native i386 sanitize mutants test-windows: NEED := test
 setup:
-	@bash tools/setup.sh
+	@bash tools/setup.sh $(NEED)
 
 $(BUILD)/Makefile: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-i686.cmake"
@@ -30,7 +40,11 @@ $(I386)/Makefile: | setup
 $(SANITIZE)/Makefile: | setup
 	cmake -S . -B $(SANITIZE) -DQUORIN_SANITIZE=ON
 
+# A cross tree configured before GoogleTest was installed (by make or make dist) is configured
+# again once it is, so that it makes its test programs.
 module: $(BUILD)/Makefile
+	@! grep -qx 'QUORIN_TESTS:INTERNAL=OFF' $(BUILD)/CMakeCache.txt || [ ! -f /usr/src/googletest/CMakeLists.txt ] || \
+		cmake $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 native: $(NATIVE)/Makefile
@@ -46,20 +60,18 @@ i386: $(I386)/Makefile
 sanitize: $(SANITIZE)/Makefile
 	cmake --build $(SANITIZE) -j$(JOBS)
 
-# The Windows tier runs under Wine; where the kernel refuses 32-bit programs, in a qemu-system
-# guest with a real kernel (tools/run-cross-tests.sh; the guest is made once per machine, and each
-# run boots it). QUORIN_WINDOWS_TIER=qemu-user runs it through qemu-user instead. How long each
-# tier takes: tests/README.md, Measured times.
-test: setup module native i386 sanitize
-	ctest --test-dir $(NATIVE) --output-on-failure
-	ctest --test-dir $(SANITIZE) --output-on-failure
-	ctest --test-dir $(I386) --output-on-failure
-	bash tools/run-cross-tests.sh $(BUILD)
-	python3 tests/planted_faults/run_planted_faults.py --build $(BUILD) --jobs $(JOBS)
+# Every tier side by side where they are independent (tools/run_tiers.py): the cross build first,
+# then the Windows tier (under Wine, or in a qemu-system guest where the kernel refuses 32-bit
+# programs) beside the native, sanitize and 32-bit trees and the checks of the DLL. A line a tier,
+# the logs in build/tiers/, the end of the log of whatever failed. What each tier proves and how long
+# it takes: tests/README.md.
+test: NEED := test
+test: setup
+	@python3 tools/run_tiers.py --jobs $(JOBS)
 
-# The planted-fault table alone: each row a small fault in a scratch copy, and the test that must
-# catch it (tests/planted_faults/faults.toml).
-mutants: setup module
+# The planted-fault table, the proof that the checks can fail: each row a small fault in a scratch
+# copy, and the test that must catch it (tests/planted_faults/faults.toml). CI runs it after make test.
+mutants: setup module native i386 sanitize
 	python3 tests/planted_faults/run_planted_faults.py --build $(BUILD) --jobs $(JOBS)
 
 # The Windows tier alone.
@@ -97,16 +109,15 @@ bench: setup $(BUILD)/Makefile $(I386)/Makefile
 
 # A bounded libFuzzer campaign of both fuzz targets (FUZZ_SECONDS each, 60 unless set), and the
 # merge of what it found into the committed corpora.
+fuzz fuzz-merge: NEED := fuzz
 fuzz: setup
-	bash tools/setup.sh --fuzz
 	bash tools/fuzz.sh
 
 fuzz-merge: setup
-	bash tools/setup.sh --fuzz
 	bash tools/fuzz.sh --merge
 
-# The package a pilot installs from: build/dist/quorin-<version>.zip.
-dist: setup module
+# The package a pilot installs from, build/dist/quorin-<version>.zip: only the DLL and the zip are built.
+dist: setup $(BUILD)/Makefile
 	cmake --build $(BUILD) --target dist
 
 clean:

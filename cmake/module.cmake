@@ -55,10 +55,12 @@ add_test(NAME module_instructions
     COMMAND ${CMAKE_SOURCE_DIR}/tools/check_instructions.py $<TARGET_FILE:quorin-symbols>)
 add_test(NAME module_exact_scopes
     COMMAND ${CMAKE_SOURCE_DIR}/tools/check_exact_scopes.py $<TARGET_FILE:quorin-symbols>)
-add_test(NAME module_instructions_check_fails_on_sse
-    COMMAND bash -c "output=$(\"$0\" \"$1\" 2>&1); status=$?; printf '%s\\n' \"$output\" | tail -n 3
-            pattern='[0-9]+ of [0-9]+ instructions are beyond the 486DX$'; [[ $status -ne 0 && $output =~ $pattern ]]"
-        ${CMAKE_SOURCE_DIR}/tools/check_instructions.py $<TARGET_FILE:quorin_tests>)
+if(QUORIN_TESTS)
+    add_test(NAME module_instructions_check_fails_on_sse
+        COMMAND bash -c "output=$(\"$0\" \"$1\" 2>&1); status=$?; printf '%s\\n' \"$output\" | tail -n 3
+                pattern='[0-9]+ of [0-9]+ instructions are beyond the 486DX$'; [[ $status -ne 0 && $output =~ $pattern ]]"
+            ${CMAKE_SOURCE_DIR}/tools/check_instructions.py $<TARGET_FILE:quorin_tests>)
+endif()
 add_test(NAME code_checks_table COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check_code_test.py)
 add_test(NAME module_records_writable
     COMMAND ${CMAKE_SOURCE_DIR}/tools/check_records_writable.sh $<TARGET_FILE:quorin-symbols>)

@@ -28,20 +28,20 @@ for argument in "$@"; do
 done
 status=0
 if bash "$here/setup.sh" --runs-i386-natively; then
-    ctest --test-dir "$build" --output-on-failure "${only[@]}" -R "$tests" || status=1
+    ctest --test-dir "$build" --output-on-failure --no-tests=error "${only[@]}" -R "$tests" || status=1
 elif [ "${QUORIN_WINDOWS_TIER:-guest}" = guest ]; then
     echo "make test: this kernel refuses 32-bit programs; the Windows tier runs in a qemu-system guest" \
          "(QUORIN_WINDOWS_TIER=qemu-user runs it through qemu-user here instead)"
-    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure -LE windows -R "$tests" || status=1
+    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure --no-tests=error -LE windows -R "$tests" || status=1
     bash "$here/guest/run-windows-tier.sh" "$build" windows "$tests" || status=1
 elif [ "$exact" = 1 ] && [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
     echo "run-cross-tests: QUORIN_WINDOWS_TIER is '$QUORIN_WINDOWS_TIER', where the Windows tier's exit codes are not exact; skipped"
     status=77
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ] && bash "$here/setup.sh" --emulate-i386; then
-    ctest --test-dir "$build" --output-on-failure "${only[@]}" -R "$tests" || status=1
+    ctest --test-dir "$build" --output-on-failure --no-tests=error "${only[@]}" -R "$tests" || status=1
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
     echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (binfmt_misc refused it); the Windows tier (label windows) is left out"
-    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure -LE windows -R "$tests" || status=1
+    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure --no-tests=error -LE windows -R "$tests" || status=1
 else
     echo "make test: QUORIN_WINDOWS_TIER is '$QUORIN_WINDOWS_TIER'; it takes guest (where unset) or qemu-user" >&2
     status=2

@@ -41,7 +41,7 @@ fi
 
 status=0
 export CASES
-ctest --test-dir "$BUILD" --output-on-failure -L "$LABEL" -R "$TESTS" 2>&1 | tee "$out/ctest.log" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -L "$LABEL" -R "$TESTS" 2>&1 | tee "$out/ctest.log" || status=$?
 cp "$BUILD/Testing/Temporary/LastTest.log" "$out/" 2>/dev/null
 kept=$(ls -d /tmp/panelhost-* 2>/dev/null)
 if [ -n "$kept" ]; then
