@@ -4,11 +4,11 @@
 # passes the same suite as IEEE double, and the very bytes we ship load, link their imports and
 # run their panel cycle.
 # Every 32-bit program runs under the tree's CMAKE_CROSSCOMPILING_EMULATOR (qemu-i386-static, or
-# nothing where the kernel runs them itself): CTest puts it before a test whose command
-# is a target, and a test that goes through a script passes it to the script as the first words of
-# the program's command.
+# nothing where the kernel runs them itself): CTest puts it before a test whose command is a
+# target, and a test that goes through a script hands it to the script, before the program.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-    message(STATUS "32-bit programs run under ${CMAKE_CROSSCOMPILING_EMULATOR}: this kernel does not run them itself")
+    message(STATUS "32-bit programs run under ${CMAKE_CROSSCOMPILING_EMULATOR}: "
+        "this kernel does not run them itself")
 else()
     message(STATUS "32-bit programs run natively: this kernel runs them itself")
 endif()
@@ -37,7 +37,8 @@ target_compile_options(loaded_demo PRIVATE ${TEST_ARCH_OPTIONS} ${WARNING_OPTION
 target_link_libraries(loaded_demo PRIVATE pe_loader)
 add_test(NAME loaded_demo_flight COMMAND ${CMAKE_SOURCE_DIR}/tests/panelhost/check_loaded_demo.sh
     ${QUORIN_GAU} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:loaded_demo>)
-# The pilot's AIRPORTS.TXT against every waypoint the shipped gauge's face shows.
+# The pilot's AIRPORTS.TXT against every waypoint the shipped gauge's face shows (the emulator as
+# an option: without it, the script reads the tree's cache, as when run by hand).
 add_test(NAME airport_list_matches_gauge COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/dist/check_airport_list.py
     $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR}/database/AIRPORTS.TXT
     "--emulator=${CMAKE_CROSSCOMPILING_EMULATOR}")
