@@ -43,7 +43,8 @@ set(PENTIUM_TEST ${CMAKE_SOURCE_DIR}/tests/pentium/run_pentium_test.sh)
 # instruction of that processor: the Pentium Pro's on both, SSE2 on the Pentium, whose
 # model says it has no SSE (the bare program lets SSE run where the model has it).
 foreach(machine pentium 486)
-    add_test(NAME ${machine}_runs_the_gauge COMMAND ${PENTIUM_TEST} ${machine} ${CMAKE_BINARY_DIR} ${QUORIN_GAU})
+    add_test(NAME ${machine}_runs_the_gauge COMMAND ${PENTIUM_TEST} ${machine} ${CMAKE_BINARY_DIR} ${QUORIN_GAU}
+        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pentium_driver>)
     add_test(NAME ${machine}_refuses_pentiumpro COMMAND ${PENTIUM_TEST} ${machine} ${CMAKE_BINARY_DIR}
         ${QUORIN_CROSS_BUILD}/quorin-pentiumpro-symbols.gau --expect-invalid-opcode pentiumpro)
 endforeach()

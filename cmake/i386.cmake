@@ -1,8 +1,17 @@
-# The i386 tier (toolchain cmake/linux-i386.cmake, build/i386; run through qemu-user where the
-# kernel refuses 32-bit programs): the unit tests with the module's own x87 code generation, and
-# the shipped quorin.gau, made by the cross build, loaded by our own PE loader (tests/loader/) into
-# a 32-bit Linux program. What it proves: the module's x87 arithmetic passes the same suite as
-# IEEE double, and the very bytes we ship load, link their imports and run their panel cycle.
+# The i386 tier (toolchain cmake/linux-i386.cmake, build/i386): the unit tests with the module's own
+# x87 code generation, and the shipped quorin.gau, made by the cross build, loaded by our own PE
+# loader (tests/loader/) into a 32-bit Linux program. What it proves: the module's x87 arithmetic
+# passes the same suite as IEEE double, and the very bytes we ship load, link their imports and
+# run their panel cycle.
+# Every 32-bit program runs under the tree's CMAKE_CROSSCOMPILING_EMULATOR (qemu-i386-static, or
+# nothing where the kernel runs them itself): CTest puts it before a test whose command is a
+# target, and a test that goes through a script hands it to the script, before the program.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    message(STATUS "32-bit programs run under ${CMAKE_CROSSCOMPILING_EMULATOR}: "
+        "this kernel does not run them itself")
+else()
+    message(STATUS "32-bit programs run natively: this kernel runs them itself")
+endif()
 add_test(NAME x87_tests COMMAND quorin_native_tests)
 
 # The tests that load the module under Wine, built from the same sources over the loader's
@@ -27,10 +36,12 @@ add_executable(loaded_demo tools/demo/loaded_demo.cpp panelhost/commands.cpp pan
 target_compile_options(loaded_demo PRIVATE ${TEST_ARCH_OPTIONS} ${WARNING_OPTIONS})
 target_link_libraries(loaded_demo PRIVATE pe_loader)
 add_test(NAME loaded_demo_flight COMMAND ${CMAKE_SOURCE_DIR}/tests/panelhost/check_loaded_demo.sh
-    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU})
-# The pilot's AIRPORTS.TXT against every waypoint the shipped gauge's face shows.
+    ${QUORIN_GAU} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:loaded_demo>)
+# The pilot's AIRPORTS.TXT against every waypoint the shipped gauge's face shows (the emulator as
+# an option: without it, the script reads the tree's cache, as when run by hand).
 add_test(NAME airport_list_matches_gauge COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/dist/check_airport_list.py
-    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR}/database/AIRPORTS.TXT)
+    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR}/database/AIRPORTS.TXT
+    "--emulator=${CMAKE_CROSSCOMPILING_EMULATOR}")
 
 # The gauge fuzzer's corpus through the module's own x87 code generation.
 add_gauge_fuzz_target()

@@ -21,7 +21,7 @@ add_module_logic(quorin_logic ${MODULE_ARCH_OPTIONS})
 # The fuzz targets (tests/fuzz/): the gauge's surface as a host reaches it, and the panel host's
 # command line and script parser. Built for libFuzzer with QUORIN_FUZZ (cmake/fuzz.cmake); in the
 # other builds that add them, a program that replays the committed corpus, and leaves no file
-# behind.
+# behind (run by the script under the tree's emulator, if it has one: cmake/linux-i386.cmake).
 function(add_fuzz_target name corpus)
     set(target ${name})
     if(NOT QUORIN_FUZZ)
@@ -33,7 +33,8 @@ function(add_fuzz_target name corpus)
     else()
         target_sources(${target} PRIVATE tests/fuzz/replay_main.cpp)
         add_test(NAME ${name}_corpus COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_leaves_nothing.sh
-            $<TARGET_FILE:${target}> ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${corpus} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>
+            ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${corpus} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
     endif()
     target_compile_options(${target} PRIVATE ${TEST_ARCH_OPTIONS})
     target_link_libraries(${target} PRIVATE quorin_logic)

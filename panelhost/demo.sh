@@ -8,9 +8,12 @@
 # Without the loaded demo, the panel host's lines are shown instead.
 # Usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR] [LOADED_DEMO]   (BUILD_DIR holds panelhost.exe
 # and quorin.gau; FRAMES_DIR defaults to BUILD_DIR/demo-frames; LOADED_DEMO, the loaded demo
-# program, to build/i386/loaded_demo beside BUILD_DIR). Wine through tools/wine-run.sh.
-# Reads: the two programs. Writes: FRAMES_DIR: the frames, the session script, loaded-demo.txt
-# and panelhost.log (each program's output); the demo's lines on stdout.
+# program, to build/i386/loaded_demo beside BUILD_DIR). Wine through tools/wine-run.sh; the loaded
+# demo under the emulator its tree was configured with (CMAKE_CROSSCOMPILING_EMULATOR, none where
+# the kernel runs 32-bit programs).
+# Reads: the two programs, the loaded demo's CMakeCache.txt. Writes: FRAMES_DIR: the frames, the
+# session script, loaded-demo.txt and panelhost.log (each program's output); the demo's lines on
+# stdout.
 set -euo pipefail
 build=$(cd "${1:?usage: panelhost/demo.sh BUILD_DIR [FRAMES_DIR] [LOADED_DEMO]}" && pwd)
 frames=${2:-$build/demo-frames}
@@ -62,8 +65,9 @@ flight_lines() { grep -E '^(\[[0-9]+\] |step command )' "$1" || true; }
 expected="$frames/loaded-demo.txt"
 rm -f "$expected"
 if [ -x "$loaded_demo" ]; then
+    emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$(dirname "$loaded_demo")/CMakeCache.txt")
     echo "demo: the flight, from quorin.gau loaded by the tests' own loader into a 32-bit Linux program:"
-    "$root/tools/run-i386.sh" "$loaded_demo" quorin.gau --script "$relative/demo-session.txt" >"$expected"
+    ${emulator:+"$emulator"} "$loaded_demo" quorin.gau --script "$relative/demo-session.txt" >"$expected"
     sed 's/^/    /' "$expected"
 fi
 

@@ -3,14 +3,15 @@
 # against the honest floor (bench/honest_floor.h), counts its instructions, times the element
 # callbacks, and reports the module's size against the data it carries.
 # Reads: build/quorin.gau and build/quorin-symbols.gau, the 32-bit build's counting driver
-# (build/i386/quorin_instruction_count), which `make bench` builds first; the sources (built
-# natively into build/bench), build/quorin_dll_bench.exe (built here where it runs),
-# resources/*.bmp. Writes: build/bench/,
-# build/bench/instructions.json and build/bench/results.json; the report on standard output. Fails
-# when a benchmark cannot be built or run, or the module has debug sections.
+# (build/i386/quorin_instruction_count), which `make bench` builds first, and that tree's
+# CMakeCache.txt; the sources (built natively into build/bench), build/quorin_dll_bench.exe (built
+# here where it runs), resources/*.bmp. Writes: build/bench/, build/bench/instructions.json and
+# build/bench/results.json; the report on standard output. Fails when a benchmark cannot be built
+# or run, or the module has debug sections.
 # The instructions are counted under qemu-i386 on every machine (the same count everywhere); the
 # callbacks are timed in the native build, and through the DLL under Wine where the kernel runs
-# 32-bit programs itself (emulated, timings would mean nothing).
+# 32-bit programs itself, as build/i386 was configured (its CMakeCache.txt names no emulator;
+# emulated, timings would mean nothing).
 # Usage: tools/bench.sh (from anywhere; `make bench` runs it after building the module)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +21,6 @@ module=build/quorin.gau
 results=$bench_dir/results.json
 
 mkdir -p "$bench_dir"
-bash tools/setup.sh --qemu-user
 echo "bench: counting the instructions of every callback in quorin.gau and the floor, weighed in i486 clocks (qemu-i386)"
 counts=$(python3 tools/count_instructions.py build/i386/quorin_instruction_count "$module" build/quorin-symbols.gau \
     build/i386/libquorin_logic.a --json "$bench_dir/instructions.json")
@@ -36,7 +36,7 @@ echo "bench: timing the callbacks (native build, median of 9 runs, interleaved)"
     --benchmark_format=json >"$results"
 
 dll_timing=""
-if bash tools/setup.sh --runs-i386-natively; then
+if grep -qx 'CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=' build/i386/CMakeCache.txt; then
     echo "bench: timing the whole refresh through quorin.gau under Wine"
     cmake --build build --target quorin_dll_bench >/dev/null
     dll_timing=$(tools/wine-run.sh build/quorin_dll_bench.exe "$module")

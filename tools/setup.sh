@@ -11,7 +11,8 @@
 # Where the kernel refuses 32-bit programs, the targets that run them (demo, window, test, bench)
 # get qemu-user too; bench counts instructions with it on every machine.
 # Other options: --runs-i386-natively only answers (exit 0) whether this kernel runs 32-bit
-# programs itself, as Wine's 32-bit part needs; --emulate-i386, for kernels that cannot (some
+# programs itself, as Wine's 32-bit part needs and the i386 tree's configuring asks
+# (cmake/linux-i386.cmake); --emulate-i386, for kernels that cannot (some
 # virtual machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
 # --guest-image makes (once) and names the qemu-system guest in which make test runs the Windows
 # tier where the kernel refuses 32-bit programs (tools/guest/make-image.sh).
@@ -74,8 +75,10 @@ install_missing() {
 module=(cmake make python3 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386 fonts-liberation)
 i386=(g++ g++-multilib googletest)
+# The kernel does not run 32-bit programs itself (also where a host's binfmt_misc sends them to its
+# own qemu-user): the i386 tree's programs run under qemu-i386-static, and Wine through qemu-user.
 emulated=()
-can_run_i386 || emulated=(qemu-user-static)
+runs_i386_natively || emulated=(qemu-user-static)
 need=${1:-test}
 case $need in
 module|dist) packages=("${module[@]}") ;;

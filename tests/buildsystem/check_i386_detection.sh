@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # tools/setup.sh --runs-i386-natively answers what the kernel does with a 32-bit program, also in a
 # container that does not show binfmt_misc's files (as most do): there, qemu-user may still run
-# the program through the host's registration (made with the F flag). The answer is checked
-# against what is seen from outside a running 32-bit program (/proc/PID/exe is qemu-user's
-# interpreter, not the program, when it is emulated), here and in a mount namespace whose
-# binfmt_misc folder an empty file system covers.
+# the program through the host's registration (made with the F flag). The answer decides how Wine
+# is judged, and, when the i386 tree is configured, whether its programs run under qemu-i386-static
+# (cmake/linux-i386.cmake). It is checked against what is seen from outside a running 32-bit
+# program (/proc/PID/exe is qemu-user's interpreter, not the program, when it is emulated), here
+# and in a mount namespace whose binfmt_misc folder an empty file system covers.
 # Usage: check_i386_detection.sh REPOSITORY_ROOT. Exit 0, 1 on a wrong answer, or 77 (skipped) where
 # 32-bit programs do not run at all, or without root and unshare for the mount namespace.
 # Reads: tools/setup.sh. Writes: a temporary folder; mounts only inside its own mount namespace.

@@ -2,8 +2,9 @@
 # Replays a fuzz corpus (tests/fuzz/replay_main.cpp) and checks that the run left no file behind:
 # none in its own temporary folder (TMPDIR) or working folder, both empty to begin with, and none
 # made during the run in /tmp, or the caller's TMPDIR, with the replay's process number in its name.
+# The replay runs as given: a 32-bit one after the emulator that runs it, if its tree has one.
 # Reads: the replay program and what it reads. Writes: a scratch folder, removed at the end.
-# Usage: tests/fuzz/replay_leaves_nothing.sh REPLAY_PROGRAM FILE_OR_FOLDER...
+# Usage: tests/fuzz/replay_leaves_nothing.sh [EMULATOR] REPLAY_PROGRAM FILE_OR_FOLDER...
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/replay_leaves_nothing.XXXXXX") || exit 2
 trap 'rm -rf "$scratch"' EXIT

@@ -2,11 +2,13 @@
 # make demo's first half: the shipped gauge, loaded by the tests' own loader, flown from power-on
 # at Seattle-Tacoma to the next airport and off again, prints the readout lines expected (in a
 # pilot's units, as panelhost/flight_readout.h writes them).
-# Usage: check_loaded_demo.sh loaded_demo quorin.gau
+# Usage: check_loaded_demo.sh quorin.gau [EMULATOR] loaded_demo   (EMULATOR: what runs the 32-bit
+# loaded demo, the i386 tree's CMAKE_CROSSCOMPILING_EMULATOR; none where the kernel runs it)
 # Reads: the two programs. Writes: the demo's lines when a check fails.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-out=$("$root/tools/run-i386.sh" "$1" "$2" at 47.449 -122.309 heading 340 refresh click power refresh \
+gauge=$1
+shift
+out=$("$@" "$gauge" at 47.449 -122.309 heading 340 refresh click power refresh \
     click fwd10 21 click fwd1 4 refresh click fwd1 refresh click power refresh)
 status=0
 expect() {

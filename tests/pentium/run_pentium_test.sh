@@ -4,16 +4,22 @@
 #   pentium: Bochs 2.7 set as a P54C (cmov, fcomi, MMX and SSE raise the invalid-opcode fault, and
 #            an unmasked x87 exception its fault);
 #   486:     qemu-system-i386's 486 (cmpxchg8b, cmov, fcomi, fucomi, fcmov and fxsave raise it).
-# Without an option the run must end normally and its lines equal those of the same driver as a
-# Linux program under qemu-i386, which has checked every sweep readout against the IEEE reference;
-# with --expect-invalid-opcode LATER (a DLL built for a later processor: pentiumpro or sse2) it must
-# stop at an invalid opcode inside the DLL, at an instruction of that processor, named by its routine.
-# Reads: the i386 build folder (boot_sector.bin, pentium_program.bin, pentium_driver) and the DLL.
+# Given the driver (DRIVER, pentium_driver, after the EMULATOR that runs it: the i386 tree's
+# CMAKE_CROSSCOMPILING_EMULATOR, none where the kernel runs 32-bit programs) the run must end
+# normally and its lines equal those of the same driver as a Linux program, which has checked
+# every sweep readout against the IEEE reference; with --expect-invalid-opcode LATER (a DLL built
+# for a later processor: pentiumpro or sse2) it must stop at an invalid opcode inside the DLL, at
+# an instruction of that processor, named by its routine.
+# Reads: the i386 build folder (boot_sector.bin, pentium_program.bin), the driver and the DLL.
 # Writes: a scratch folder, removed at the end; the verdict on stdout.
-# Usage: run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau [--expect-invalid-opcode LATER]
+# Usage: run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau [EMULATOR] DRIVER
+#        run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau --expect-invalid-opcode LATER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-machine=$1 build=$2 gauge=$3 mode=${4:-} later=${5:-}
+machine=$1 build=$2 gauge=$3
+shift 3  # what follows: [EMULATOR] DRIVER, or --expect-invalid-opcode LATER
+usage="usage: run_pentium_test.sh pentium|486 I386_BUILD_FOLDER GAUGE.gau {[EMULATOR] DRIVER | --expect-invalid-opcode pentiumpro|sse2}"
+[ $# -gt 0 ] || { echo "$usage"; exit 2; }
 limit=300  # seconds; a run takes about 5 under Bochs and 2 under qemu
 [ -f "$gauge" ] || { echo "$machine: no $gauge (the cross build makes it)"; exit 1; }
 work=$(mktemp -d)
@@ -76,14 +82,14 @@ CONFIG
     echo "486: qemu-system-i386 ran for $(elapsed) s"
     ;;
 *)
-    echo "usage: run_pentium_test.sh pentium|486 I386_BUILD_FOLDER GAUGE.gau [--expect-invalid-opcode pentiumpro|sse2]"
+    echo "$usage"
     exit 2
     ;;
 esac
 
-if [ "$mode" = --expect-invalid-opcode ]; then
-    exec python3 "$here/check_runs.py" --invalid-opcode "$machine" "$channel" "$work/output" "$gauge" "$later"
+if [ "$1" = --expect-invalid-opcode ]; then
+    exec python3 "$here/check_runs.py" --invalid-opcode "$machine" "$channel" "$work/output" "$gauge" "${2:-}"
 fi
-"$here/../../tools/run-i386.sh" "$build/pentium_driver" "$gauge" >"$work/qemu.out" 2>"$work/qemu.err" || {
-    echo "$machine: the same driver under qemu-i386 failed:"; head -20 "$work/qemu.err"; exit 1; }
-python3 "$here/check_runs.py" --same "$machine" "$channel" "$work/output" "$work/qemu.out"
+"$@" "$gauge" >"$work/linux.out" 2>"$work/linux.err" || {
+    echo "$machine: the same driver as a Linux program failed:"; head -20 "$work/linux.err"; exit 1; }
+python3 "$here/check_runs.py" --same "$machine" "$channel" "$work/output" "$work/linux.out"

@@ -92,7 +92,15 @@ class Group:
 
     def fill(self, text, artefact=None):
         return text.format(src=self.src, build=self.build, cross=self.cross, gau=self.gau,
-                           artefact=artefact or self.gau, scratch=self.home)
+                           artefact=artefact or self.gau, scratch=self.home,
+                           emulator=self.emulator() if "{emulator}" in text else "")
+
+    def emulator(self):
+        """What runs the scratch tree's 32-bit programs, as it was configured (its
+        CMAKE_CROSSCOMPILING_EMULATOR): nothing where the kernel runs them."""
+        with open(os.path.join(self.build, "CMakeCache.txt")) as f:
+            found = re.search(r"^CMAKE_CROSSCOMPILING_EMULATOR:\w+=(.*)$", f.read(), re.M)
+        return shlex.quote(found[1]) if found and found[1] else ""
 
     def run(self, command, log, shell=False):
         with open(log, "a") as out:

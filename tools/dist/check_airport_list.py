@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Checks the pilot's AIRPORTS.TXT against the shipped gauge itself: loads quorin.gau through the
-tests' own loader (loaded_demo, through tools/run-i386.sh) and reads every waypoint off its face,
+tests' own loader (loaded_demo, a 32-bit program) and reads every waypoint off its face,
 stepping one forward from WP 1 to WP 3775, then walks the regions and states or countries with
 R> and S> as the list's headings tell a pilot to. Every line must show what the face shows (WP
 number, region, state or country, name), and every heading must name the waypoints and the S>
 and <S presses that reach its state or country. A table changed without regenerating the list fails
 here, by waypoint.
-Reads: loaded_demo, quorin.gau and AIRPORTS.TXT, as given. Writes: a temporary script file.
-Usage: check_airport_list.py LOADED_DEMO QUORIN_GAU AIRPORTS_TXT"""
+The loaded demo runs under --emulator's EMULATOR (the i386 tree's CMAKE_CROSSCOMPILING_EMULATOR, as
+CTest passes it; empty where the kernel runs 32-bit programs), or without the option under the one
+its tree was configured with (CMakeCache.txt beside it).
+Reads: loaded_demo, quorin.gau and AIRPORTS.TXT, as given; the tree's CMakeCache.txt without
+--emulator. Writes: a temporary script file.
+Usage: check_airport_list.py LOADED_DEMO QUORIN_GAU AIRPORTS_TXT [--emulator=EMULATOR]"""
 import os
 import re
 import subprocess
@@ -52,15 +56,30 @@ def read_list(path):
     return regions, groups
 
 
-def run_gauge(loaded_demo, gauge, commands):
+def tree_emulator(loaded_demo):
+    """The emulator the loaded demo's tree was configured with ('' where the kernel runs it)."""
+    cache = os.path.join(os.path.dirname(os.path.abspath(loaded_demo)), "CMakeCache.txt")
+    try:
+        with open(cache) as file:
+            for line in file:
+                if m := re.match(r"CMAKE_CROSSCOMPILING_EMULATOR:\w+=(.*)$", line):
+                    return m[1]
+    except OSError:
+        pass
+    sys.exit(f"check_airport_list: {cache} names no CMAKE_CROSSCOMPILING_EMULATOR; give --emulator=")
+
+
+def run_gauge(emulator, loaded_demo, gauge, commands):
     """The face's texts (name, region, number, state or country) after each refresh, in order."""
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     with tempfile.TemporaryDirectory() as work:
         script = os.path.join(work, "walk.txt")
         with open(script, "w") as file:
             file.write("".join(c + ("\ndump\n" if c == "refresh" else "\n") for c in commands))
-        run = subprocess.run([os.path.join(root, "tools", "run-i386.sh"), loaded_demo, gauge, "--script", script],
-                             capture_output=True, text=True)
+        try:
+            run = subprocess.run(([emulator] if emulator else []) + [loaded_demo, gauge, "--script", script],
+                                 capture_output=True, text=True)
+        except OSError as error:
+            sys.exit(f"check_airport_list: loaded_demo did not start: {error}")
     if run.returncode != 0:
         sys.exit(f"check_airport_list: loaded_demo failed ({run.returncode}): {run.stderr.strip()}")
     return [{"name": m[1], "region": m[2], "wp": m[3], "label": m[4]}
@@ -68,9 +87,12 @@ def run_gauge(loaded_demo, gauge, commands):
 
 
 def main():
-    if len(sys.argv) != 4:
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--emulator=")]
+    emulators = [a.removeprefix("--emulator=") for a in sys.argv[1:] if a.startswith("--emulator=")]
+    if len(arguments) != 3 or len(emulators) > 1:
         sys.exit(__doc__.splitlines()[-1])
-    loaded_demo, gauge, listing = sys.argv[1:]
+    loaded_demo, gauge, listing = arguments
+    emulator = emulators[0] if emulators else tree_emulator(loaded_demo)
     regions, groups = read_list(listing)
     airports = [a for g in groups for a in g["airports"]]
     expect(len(regions) == REGION_COUNT, f"{len(regions)} region headings, expected {REGION_COUNT}")
@@ -99,7 +121,7 @@ def main():
         else:
             commands += ["click region+", "click region-", f"click group- {g['back']}", "refresh"]
             back_walk.append(g)
-    faces = run_gauge(loaded_demo, gauge, commands)
+    faces = run_gauge(emulator, loaded_demo, gauge, commands)
     expected = WAYPOINT_COUNT + len(groups) + len(back_walk)
     if not expect(len(faces) == expected, f"{len(faces)} faces read from the gauge, expected {expected}"):
         return report()
