@@ -124,6 +124,7 @@ def judge(tier, status, log_start):
     ran = tier.passed + tier.failed
     if status != 0 and tier.failed == 0:
         tier.problem = f"its run ended with status {status}" + ("" if summaries else " before CTest's summary")
+        tier.failed = max(1, expected - tier.passed)  # the tests it did not run count as failed
     elif tier.failed:
         names = re.findall(r"^\s*\d+ - (\S+) \(", said, re.M)
         tier.problem = f"{tier.failed} of {ran} tests failed: {', '.join(names) or 'see the log'}"

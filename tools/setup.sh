@@ -14,10 +14,11 @@
 # programs itself, as Wine's 32-bit part needs and the i386 tree's configuring asks
 # (cmake/linux-i386.cmake); --emulate-i386, for kernels that cannot (some
 # virtual machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
-# --guest-image makes (once) and names the qemu-system guest in which make test runs the Windows
+# --i386-probe builds (once) and names the probe that tells it; --guest-image makes (once) and
+# names the qemu-system guest in which make test runs the Windows
 # tier where the kernel refuses 32-bit programs (tools/guest/make-image.sh).
 # Usage: tools/setup.sh [module|dist|window|demo|test|bench|fuzz] | --runs-i386-natively |
-#        --emulate-i386 | --guest-image
+#        --i386-probe | --emulate-i386 | --guest-image
 set -euo pipefail
 
 # 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
@@ -51,6 +52,7 @@ runs_i386_natively() {
     can_run_i386 && probe=$(i386_probe) && [ "$("$probe" 2>/dev/null)" = x86_64 ]
 }
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
+if [ "${1:-}" = --i386-probe ]; then i386_probe; exit; fi
 
 cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -25,15 +25,12 @@ started=$SECONDS
 image=$(bash "$source_tree/tools/setup.sh" --guest-image | tail -n 1)
 [ -f "$image/image.ext4" ] || { echo "guest tier: no guest image ($image)" >&2; exit 1; }
 
-# The host's 32-bit probe, built here if it is not yet (its answer here does not matter).
-bash "$source_tree/tools/setup.sh" --runs-i386-natively || true
 work="$build/guest-tier"
 rm -rf "$work"
 mkdir -p "$work/job" "$work/out"
-cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
-cp "$cache"/i386-probe-* "${TMPDIR:-/tmp}/quorin-cache-$(id -u)"/i386-probe-* "$work/job/" 2>/dev/null || true
-ls "$work/job"/i386-probe-* >/dev/null 2>&1 ||
-    { echo "guest tier: the 32-bit probe could not be built (tools/setup.sh --runs-i386-natively)" >&2; exit 1; }
+# The host's 32-bit probe, which the guest has no compiler to build (its answer here does not matter).
+probe=$(bash "$source_tree/tools/setup.sh" --i386-probe) && cp "$probe" "$work/job/" ||
+    { echo "guest tier: the 32-bit probe could not be built (tools/setup.sh --i386-probe)" >&2; exit 1; }
 cp "$here/windows-tier-job.sh" "$work/job/job.sh"
 # Other build trees inside the two folders (make's native, i386 and sanitize builds, the
 # planted-fault table's scratch trees) are not copied into the guest: each top folder holding
