@@ -4,6 +4,9 @@
 # services end with the program unless WINE_RUN_KEEP_SERVER is set (for a series of runs, which
 # starts with --start, so that runs side by side share one server that stays between them, and
 # ends with --stop). A terminal among the caller's standard handles is never handed to Wine (below).
+# Where the kernel refuses 32-bit programs and nothing sends them to qemu-user, each Wine command
+# runs through tools/emulate-i386.sh: in a user namespace whose own binfmt_misc does, so that
+# nothing is registered for the machine.
 # The project's prefix is a copy of one made once per machine, user and Wine version, in
 # ~/.cache/quorin (QUORIN_WINE_CACHE sets another folder). Each build folder keeps a copy of its
 # own, so that no two clones share a Wine server (--stop ends only its own). A prefix being made
@@ -16,6 +19,13 @@
 set -eu
 case "$(uname -s)" in MINGW*|MSYS*|CYGWIN*) case "${1:-}" in --prepare|--start|--stop) exit 0 ;; *) exec "$@" ;; esac ;; esac
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What runs a Wine command: nothing more where 32-bit programs run (natively, or through a
+# registration of qemu-user that this process sees); else a namespace of its own. This script
+# itself stays outside, where it can read the environment of every Wine process it started.
+emulate=()
+if [ -e /lib/ld-linux.so.2 ] && ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+    emulate=(bash "$here/tools/emulate-i386.sh")
+fi
 own_prefix=0
 [ -n "${WINEPREFIX:-}" ] || own_prefix=1
 export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
@@ -30,7 +40,7 @@ export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0x81000000}
 export QEMU_STACK_SIZE=${QEMU_STACK_SIZE:-8388608}
 # No .NET or HTML engine, and none of the background services the gauge's programs never use.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedevice.exe,plugplay.exe,svchost.exe,winemenubuilder.exe=d"}
-if [ "${1:-}" = --stop ]; then wineserver -k >/dev/null 2>&1 || true; exit 0; fi
+if [ "${1:-}" = --stop ]; then "${emulate[@]}" wineserver -k >/dev/null 2>&1 || true; exit 0; fi
 
 made() { [ -f "$1/.quorin-prefix-made" ]; }
 
@@ -61,7 +71,7 @@ wine_programs() {
 # ends a killed process at once; 10 s at most).
 end_prefix() {
     local pids
-    WINEPREFIX=$1 timeout --kill-after=5 20 wineserver -k </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$1 timeout --kill-after=5 20 "${emulate[@]}" wineserver -k </dev/null >/dev/null 2>&1 || true
     for _ in $(seq 100); do
         pids=$(prefix_processes "$1")
         [ -n "$pids" ] || return 0
@@ -94,7 +104,7 @@ make_prefix() {
     local making="$folder.making.$$" deadline=$SECONDS
     deadline=$((deadline + limit))
     mkdir -p "$making"
-    WINEPREFIX=$making setsid --wait bash -c 'wineboot --init; wineserver -w' </dev/null >/dev/null 2>&1 &
+    WINEPREFIX=$making setsid --wait "${emulate[@]}" bash -c 'wineboot --init; wineserver -w' </dev/null >/dev/null 2>&1 &
     boot=$!
     # A run that is stopped (Ctrl-C, a caller's SIGTERM) ends the making with it; one killed
     # outright leaves it to the next run (remove_stale_makings).
@@ -163,6 +173,8 @@ copy_machine_prefix() {
         flock 9
     fi
     if ! made "$machine"; then
+        # Where Wine needs a namespace of its own and none can be made, say why first.
+        [ ${#emulate[@]} -eq 0 ] || "${emulate[@]}" true || exit 126
         remove_stale_makings "$machine" 9>&-
         echo "wine-run: making this machine's Wine prefix in $machine (once per Wine version)" >&2
         make_prefix "$machine" 9>&- || exit 125
@@ -176,7 +188,7 @@ copy_machine_prefix() {
 if [ "$own_prefix" = 1 ]; then prepare_own_prefix; fi
 case "${1:-}" in
 --prepare) exit 0 ;;
---start) wineserver -p </dev/null >/dev/null 2>&1; exit 0 ;;
+--start) "${emulate[@]}" wineserver -p </dev/null >/dev/null 2>&1; exit 0 ;;
 esac
 status=0
 if [ -t 0 ] || [ -t 1 ] || [ -t 2 ]; then
@@ -188,16 +200,16 @@ if [ -t 0 ] || [ -t 1 ] || [ -t 2 ]; then
     out=$!
     exec 4> >(exec cat >&2)
     err=$!
-    wine "$@" </dev/null >&3 2>&4 3>&- 4>&- || status=$?
+    "${emulate[@]}" wine "$@" </dev/null >&3 2>&4 3>&- 4>&- || status=$?
     exec 3>&- 4>&-
-    [ -n "${WINE_RUN_KEEP_SERVER:-}" ] || wineserver -k >/dev/null 2>&1 || true
+    [ -n "${WINE_RUN_KEEP_SERVER:-}" ] || "${emulate[@]}" wineserver -k >/dev/null 2>&1 || true
     # The pipes end once the program and Wine's services have let go of them; where a kept
     # server's services still hold them, the wait gives up after five seconds.
     for _ in $(seq 50); do kill -0 "$out" 2>/dev/null || kill -0 "$err" 2>/dev/null || break; sleep 0.1; done
     exit "$status"
 fi
-wine "$@" || status=$?
+"${emulate[@]}" wine "$@" || status=$?
 # Wine's background services inherit the program's output; they would hold a caller's pipe (CTest's)
 # open long after the program has ended, so they end with it.
-[ -n "${WINE_RUN_KEEP_SERVER:-}" ] || wineserver -k >/dev/null 2>&1 || true
+[ -n "${WINE_RUN_KEEP_SERVER:-}" ] || "${emulate[@]}" wineserver -k >/dev/null 2>&1 || true
 exit "$status"

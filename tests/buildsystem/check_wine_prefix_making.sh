@@ -8,9 +8,11 @@
 # - stopped by SIGTERM once the programs run: the message names them, nothing is left;
 # - killed by SIGKILL once the programs run: its locks are free at once, though its Wine programs
 #   live on; the next run ends them, names them, removes the half-made prefix and makes it anew.
-# Usage: check_wine_prefix_making.sh REPOSITORY_ROOT. Exit 0, or 1 on a failed check.
-# Reads: tools/wine-run.sh. Writes: a temporary folder (a copy of the script, the stand-ins, the
-# cache and build folders), removed at the end with every process started on it.
+# Usage: check_wine_prefix_making.sh REPOSITORY_ROOT. Exit 0, 1 on a failed check, 77 (skipped)
+# where Wine's commands cannot run (no 32-bit programs and no namespace for qemu-user).
+# Reads: tools/wine-run.sh, tools/emulate-i386.sh. Writes: a temporary folder (a copy of the two
+# scripts, the stand-ins, the cache and build folders), removed at the end with every process
+# started on it.
 set -uo pipefail
 root=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -28,7 +30,7 @@ ours() {
 trap 'kill -KILL $(ours) 2>/dev/null; rm -rf "$work"' EXIT
 
 mkdir -p "$work/tree/tools" "$work/bin" "$work/cache"
-cp "$root/tools/wine-run.sh" "$work/tree/tools/"
+cp "$root/tools/wine-run.sh" "$root/tools/emulate-i386.sh" "$work/tree/tools/"
 # wineboot: a Wine server and the first boot's rundll32.exe, detached, then back at once (as Wine's
 # returns once the boot is under way). wineserver -w waits for the server, which never ends;
 # wineserver -k answers nothing (a server that is stuck).
@@ -80,6 +82,13 @@ started() {
         waited=$((waited + 1))
     done
 }
+
+if ! run "$work/bin-finishing" 2>"$work/probe.err" && grep -q 'emulate-i386: 32-bit programs cannot run here' "$work/probe.err"; then
+    echo "skipped: $(cat "$work/probe.err")"
+    exit 77
+fi
+rm -rf "$work/cache" "$work/tree/build"
+mkdir -p "$work/cache"
 
 # Past the limit.
 status=0
