@@ -22,6 +22,16 @@ add_test(NAME waypoint_tables_reproducible
 set_tests_properties(waypoint_tables_reproducible PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME makefile_reconfigures
     COMMAND ${CMAKE_SOURCE_DIR}/tests/buildsystem/check_makefile_reconfigures.sh ${CMAKE_SOURCE_DIR})
+# A Wine prefix whose making does not finish (past its limit, stopped, or its run killed) leaves
+# nothing that blocks or misleads a later run: stand-ins for Wine's commands, no Wine needed.
+add_test(NAME wine_prefix_making
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/buildsystem/check_wine_prefix_making.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(wine_prefix_making PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# Wine's 32-bit programs sent to qemu-user by a namespace's own binfmt_misc where one can be, else
+# by the machine's, named when it is gone: judged in stand-ins for a new machine.
+add_test(NAME emulate_i386
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/buildsystem/check_emulate_i386.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(emulate_i386 PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME waypoint_rows_reproducible
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/generate_waypoint_rows.py --root ${CMAKE_SOURCE_DIR} --check)
 add_test(NAME bitmaps_reproducible COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bitmaps.sh ${CMAKE_SOURCE_DIR})

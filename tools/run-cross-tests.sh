@@ -5,7 +5,9 @@
 # - the kernel runs 32-bit programs: under Wine here;
 # - it refuses them: in a qemu-system guest with a real kernel (tools/guest/run-windows-tier.sh),
 #   the other tests here; QUORIN_WINDOWS_TIER=qemu-user runs the tier here through qemu-user
-#   instead (as make demo and make window do), where exit codes are lost and two cases are skipped;
+#   instead (as make demo and make window do: registered in Wine's own user namespace where the
+#   kernel allows, see tools/setup.sh --emulate-i386), where exit codes are lost and two cases are
+#   skipped;
 # - 32-bit programs do not run at all, not even through qemu-user: the tier is left out.
 # With --exact-exit-codes the tier runs only where its exit codes are exact (here natively, or in
 # the guest); where it would run through qemu-user or be left out, the run ends with status 77
@@ -40,7 +42,7 @@ elif [ "$exact" = 1 ] && [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ] && bash "$here/setup.sh" --emulate-i386; then
     ctest --test-dir "$build" --output-on-failure --no-tests=error "${only[@]}" -R "$tests" || status=1
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
-    echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (binfmt_misc refused it); the Windows tier (label windows) is left out"
+    echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (neither a user namespace's own binfmt_misc nor the machine's took it; tools/setup.sh --emulate-i386 says why); the Windows tier (label windows) is left out"
     [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure --no-tests=error -LE windows -R "$tests" || status=1
 else
     echo "make test: QUORIN_WINDOWS_TIER is '$QUORIN_WINDOWS_TIER'; it takes guest (where unset) or qemu-user" >&2

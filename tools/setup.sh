@@ -13,7 +13,9 @@
 # Other options: --runs-i386-natively only answers (exit 0) whether this kernel runs 32-bit
 # programs itself, as Wine's 32-bit part needs and the i386 tree's configuring asks
 # (cmake/linux-i386.cmake); --emulate-i386, for kernels that cannot (some
-# virtual machines), registers qemu-user as their interpreter so that Wine runs anyway, if slowly;
+# virtual machines), makes Wine run anyway, if slowly, through qemu-user: registered in a
+# binfmt_misc of Wine's own user namespace (tools/emulate-i386.sh, as tools/wine-run.sh runs it)
+# where the kernel gives a namespace one, else for the whole machine;
 # --i386-probe builds (once) and names the probe that tells it; --guest-image makes (once) and
 # names the qemu-system guest in which make test runs the Windows
 # tier where the kernel refuses 32-bit programs (tools/guest/make-image.sh).
@@ -108,14 +110,16 @@ if [ "$need" = test ] && [ ! -f "$airports/node_modules/@tabletopandroid/airport
 fi
 
 if [ "${1:-}" = --emulate-i386 ] && ! can_run_i386; then
-    # Wine's 32-bit part finds qemu-user through binfmt_misc.
-    [ -e /proc/sys/fs/binfmt_misc/register ] || as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-    if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
-        magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-        mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-        echo ":qemu-i386:M::${magic}:${mask}:/usr/bin/qemu-i386-static:F" | as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null
+    # Wine's 32-bit part finds qemu-user through binfmt_misc: tools/wine-run.sh runs Wine in a user
+    # namespace whose own binfmt_misc sends 32-bit programs to it (tools/emulate-i386.sh), where the
+    # kernel gives a namespace one. Only where it does not is qemu-user registered for the machine.
+    emulate="$(dirname "$0")/emulate-i386.sh"
+    if ! private=$(bash "$emulate" --check 2>&1); then
+        echo "setup: no user namespace here can have its own binfmt_misc (${private##*, and }); registering qemu-user for the whole machine instead"
+        [ -e /proc/sys/fs/binfmt_misc/register ] || as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+        [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] || bash "$emulate" --entry | as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null
+        can_run_i386 || { echo "setup: 32-bit programs still cannot run; Wine will not work here" >&2; exit 1; }
     fi
-    can_run_i386 || { echo "setup: 32-bit programs still cannot run; Wine will not work here" >&2; exit 1; }
 fi
 
 # The guest for the Windows tier: its folder on stdout, made first if this machine has none.

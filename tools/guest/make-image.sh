@@ -73,80 +73,84 @@ if ! flock -n 9; then
 fi
 if made "$folder"; then echo "$folder"; exit 0; fi
 
-making="$folder.making.$$"
-rootfs="$making/root"
-started=$SECONDS
-deadline=$((SECONDS + limit))
-cleanup() {
-    as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts" 2>/dev/null || true
-    as_root rm -rf --one-file-system "$making"
-}
-trap cleanup EXIT
-# What a run that was killed left behind (under the lock, no other run is making it now).
-for stale in "$folder".making.*; do
-    [ -e "$stale" ] || continue
-    as_root umount "$stale/root/proc" "$stale/root/sys" "$stale/root/dev/pts" 2>/dev/null || true
-    as_root rm -rf --one-file-system "$stale"
-done
-mkdir -p "$making"
-log="$making/make.log"
+# make_image: the image, made in FOLDER.making.PID and moved to FOLDER once whole. It runs with
+# the lock's descriptor closed: the lock is this shell's alone, and no program it starts
+# (debootstrap, the chroot's apt-get, qemu-system) keeps it after a run that is killed.
+make_image() {
+    making="$folder.making.$$"
+    rootfs="$making/root"
+    started=$SECONDS
+    deadline=$((SECONDS + limit))
+    cleanup() {
+        as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts" 2>/dev/null || true
+        as_root rm -rf --one-file-system "$making"
+    }
+    trap cleanup EXIT
+    # What a run that was killed left behind (under the lock, no other run is making it now).
+    for stale in "$folder".making.*; do
+        [ -e "$stale" ] || continue
+        as_root umount "$stale/root/proc" "$stale/root/sys" "$stale/root/dev/pts" 2>/dev/null || true
+        as_root rm -rf --one-file-system "$stale"
+    done
+    mkdir -p "$making"
+    log="$making/make.log"
 
-# within WHAT COMMAND...: COMMAND within what is left of the time limit, its output in make.log.
-within() {
-    local what=$1 left=$((deadline - SECONDS)) status=0
-    shift
-    say "$what ($((SECONDS - started)) s so far)"
-    [ "$left" -gt 0 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit)"
-    timeout --kill-after=30 "$left" bash -c '"$@"' within "$@" >>"$log" 2>&1 || status=$?
-    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        tail -n 20 "$log" >&2
-        fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), at: $what"
-    elif [ "$status" -ne 0 ]; then
-        tail -n 20 "$log" >&2
-        fail "failed (status $status) at: $what; the log's end is above"
-    fi
-}
+    # within WHAT COMMAND...: COMMAND within what is left of the time limit, its output in make.log.
+    within() {
+        local what=$1 left=$((deadline - SECONDS)) status=0
+        shift
+        say "$what ($((SECONDS - started)) s so far)"
+        [ "$left" -gt 0 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit)"
+        timeout --kill-after=30 "$left" bash -c '"$@"' within "$@" >>"$log" 2>&1 || status=$?
+        if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+            tail -n 20 "$log" >&2
+            fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), at: $what"
+        elif [ "$status" -ne 0 ]; then
+            tail -n 20 "$log" >&2
+            fail "failed (status $status) at: $what; the log's end is above"
+        fi
+    }
 
-say "making the guest for the Windows tier in $folder (once per machine and package versions;" \
-    "within $limit s)"
-within "debootstrap $suite from this machine's Debian mirror" \
-    as_root debootstrap --arch=amd64 --variant=minbase "$suite" "$rootfs" "$mirror"
-{
-    echo "deb $mirror $suite main"
-    echo "deb $mirror $suite-updates main"
-    [ -z "$security" ] || echo "deb $security $suite-security main"
-} | as_root tee "$rootfs/etc/apt/sources.list" >/dev/null
-as_root mount -t proc proc "$rootfs/proc"
-as_root mount -t sysfs sys "$rootfs/sys"
-as_root mount -t devpts devpts "$rootfs/dev/pts"
-in_root() { as_root env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive chroot "$rootfs" "$@"; }
-export -f in_root
-export rootfs
-in_root dpkg --add-architecture i386
-within "the package lists" in_root apt-get update
-within "installing ${packages[*]}" \
-    in_root apt-get install -y --no-install-recommends "${packages[@]}"
-in_root dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' >"$making/packages.txt"
-in_root apt-get clean
-as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts"
-as_root install -m 755 "$here/guest-init.sh" "$rootfs/usr/local/sbin/quorin-guest-init"
-echo quorin-guest | as_root tee "$rootfs/etc/hostname" >/dev/null
-kernel=$(ls "$rootfs"/boot/vmlinuz-* | sort -V | tail -n 1)
-as_root cp "$kernel" "$making/vmlinuz"
-as_root cp "$rootfs/boot/initrd.img-${kernel##*/vmlinuz-}" "$making/initrd.img"
-as_root chown "$(id -u):$(id -g)" "$making/vmlinuz" "$making/initrd.img"
-# Room for the Wine prefix (with the copy tools/wine-run.sh makes of it) and the tier's copies
-# beside what is installed; the file is sparse, and only what is written takes room here.
-size=$(( $(as_root du -sm "$rootfs" | cut -f1) + 4096 ))
-within "the ext4 image (${size} MB, sparse)" as_root mkfs.ext4 -q -m 0 -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
-as_root chown "$(id -u):$(id -g)" "$making/image.ext4"
-as_root rm -rf "$rootfs"
+    say "making the guest for the Windows tier in $folder (once per machine and package versions;" \
+        "within $limit s)"
+    within "debootstrap $suite from this machine's Debian mirror" \
+        as_root debootstrap --arch=amd64 --variant=minbase "$suite" "$rootfs" "$mirror"
+    {
+        echo "deb $mirror $suite main"
+        echo "deb $mirror $suite-updates main"
+        [ -z "$security" ] || echo "deb $security $suite-security main"
+    } | as_root tee "$rootfs/etc/apt/sources.list" >/dev/null
+    as_root mount -t proc proc "$rootfs/proc"
+    as_root mount -t sysfs sys "$rootfs/sys"
+    as_root mount -t devpts devpts "$rootfs/dev/pts"
+    in_root() { as_root env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive chroot "$rootfs" "$@"; }
+    export -f in_root
+    export rootfs
+    in_root dpkg --add-architecture i386
+    within "the package lists" in_root apt-get update
+    within "installing ${packages[*]}" \
+        in_root apt-get install -y --no-install-recommends "${packages[@]}"
+    in_root dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' >"$making/packages.txt"
+    in_root apt-get clean
+    as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts"
+    as_root install -m 755 "$here/guest-init.sh" "$rootfs/usr/local/sbin/quorin-guest-init"
+    echo quorin-guest | as_root tee "$rootfs/etc/hostname" >/dev/null
+    kernel=$(ls "$rootfs"/boot/vmlinuz-* | sort -V | tail -n 1)
+    as_root cp "$kernel" "$making/vmlinuz"
+    as_root cp "$rootfs/boot/initrd.img-${kernel##*/vmlinuz-}" "$making/initrd.img"
+    as_root chown "$(id -u):$(id -g)" "$making/vmlinuz" "$making/initrd.img"
+    # Room for the Wine prefix (with the copy tools/wine-run.sh makes of it) and the tier's copies
+    # beside what is installed; the file is sparse, and only what is written takes room here.
+    size=$(( $(as_root du -sm "$rootfs" | cut -f1) + 4096 ))
+    within "the ext4 image (${size} MB, sparse)" as_root mkfs.ext4 -q -m 0 -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
+    as_root chown "$(id -u):$(id -g)" "$making/image.ext4"
+    as_root rm -rf "$rootfs"
 
-# The Wine prefix, made once in the image (where the tier's runs find it), by the project's own
-# tools/wine-run.sh booted in the guest.
-mkdir -p "$making/job/tools" "$making/out"
-cp "$root_tree/tools/wine-run.sh" "$making/job/tools/"
-cat >"$making/job/job.sh" <<'JOB'
+    # The Wine prefix, made once in the image (where the tier's runs find it), by the project's own
+    # tools/wine-run.sh booted in the guest.
+    mkdir -p "$making/job/tools" "$making/out"
+    cp "$root_tree/tools/wine-run.sh" "$making/job/tools/"
+    cat >"$making/job/job.sh" <<'JOB'
 #!/bin/bash
 # Makes the guest's Wine prefix in /var/cache/quorin (as tools/wine-run.sh keeps it).
 set -eu
@@ -158,20 +162,22 @@ rm -rf /opt/quorin-prefix
 du -sh /var/cache/quorin/*
 df -h /
 JOB
-left=$((deadline - SECONDS))
-[ "$left" -gt 60 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), before the Wine prefix"
-say "booting the guest to make its Wine prefix ($((SECONDS - started)) s so far)"
-bash "$here/boot.sh" --keep "$making" "$making/job" "$making/out" "$left" >>"$log" 2>&1 ||
-    { tail -n 30 "$log" >&2; fail "the guest did not make its Wine prefix; the log's end is above"; }
-rm -rf "$making/job" "$making/out"
-touch "$making/.quorin-guest-made"
-rm -rf "$folder"
-mv -T "$making" "$folder"
-trap - EXIT
-# The images of other package versions go (3 GB each); a run booted from one keeps its file open.
-for old in "$cache"/guest-*/.quorin-guest-made; do
-    [ "${old%/*}" = "$folder" ] || rm -rf "${old%/*}"
-done
-say "made in $((SECONDS - started)) s: $(du -sh --apparent-size "$folder/image.ext4" | cut -f1) image," \
-    "$(du -sh "$folder/image.ext4" | cut -f1) on disk"
-echo "$folder"
+    left=$((deadline - SECONDS))
+    [ "$left" -gt 60 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), before the Wine prefix"
+    say "booting the guest to make its Wine prefix ($((SECONDS - started)) s so far)"
+    bash "$here/boot.sh" --keep "$making" "$making/job" "$making/out" "$left" >>"$log" 2>&1 ||
+        { tail -n 30 "$log" >&2; fail "the guest did not make its Wine prefix; the log's end is above"; }
+    rm -rf "$making/job" "$making/out"
+    touch "$making/.quorin-guest-made"
+    rm -rf "$folder"
+    mv -T "$making" "$folder"
+    trap - EXIT
+    # The images of other package versions go (3 GB each); a run booted from one keeps its file open.
+    for old in "$cache"/guest-*/.quorin-guest-made; do
+        [ "${old%/*}" = "$folder" ] || rm -rf "${old%/*}"
+    done
+    say "made in $((SECONDS - started)) s: $(du -sh --apparent-size "$folder/image.ext4" | cut -f1) image," \
+        "$(du -sh "$folder/image.ext4" | cut -f1) on disk"
+    echo "$folder"
+}
+make_image 9>&-
