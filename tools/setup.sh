@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing quorin needs on a Debian machine, quietly and only when missing:
-# the i686 MinGW-w64 cross compiler, the 32-bit Linux compiler for the x87 tests, CMake,
+# the i686 MinGW-w64 cross compiler, the 32-bit Linux compiler for the x87 tests, CMake, ccache
+# (every build tree compiles through it, tools/compiler-cache.sh),
 # GoogleTest's sources, Google Benchmark, Wine with its 32-bit part, a font metric-compatible with
 # Courier New for the panel host, a virtual X server with xdotool and xwd for the panel window's
 # test, Bochs with its BIOS for the emulated Pentium, qemu-user where the kernel refuses 32-bit
@@ -47,7 +48,7 @@ runs_i386_natively() {
 }
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 
-packages=(cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+packages=(cmake ccache make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
           libbenchmark-dev wine wine32:i386 fonts-liberation python3 xvfb xdotool x11-apps
           bochs bochs-term bochsbios vgabios qemu-system-x86 debootstrap)
 
