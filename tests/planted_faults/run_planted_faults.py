@@ -213,8 +213,12 @@ def digest(path):
         return hashlib.file_digest(f, "sha256").hexdigest()
 
 
+def needs_wine(row):
+    return row.get("needs") in ("wine", "wine-here")
+
+
 def check_seconds(row):
-    return row.get("seconds", WINE_CHECK_SECONDS if row.get("needs") else CHECK_SECONDS)
+    return row.get("seconds", WINE_CHECK_SECONDS if needs_wine(row) else CHECK_SECONDS)
 
 
 def row_log(home, row):
@@ -376,8 +380,8 @@ class Tree:
         here = [row for row in self.rows if self.place[row["name"]] is not None]
         for row in self.rows:
             if self.place[row["name"]] is None:
-                yield row, None, f"skipped: {row['name']}: Wine cannot run on this machine, nor {row['test']}"
-        if any(row.get("needs") for row in here):
+                yield row, None, f"skipped: {row['name']}: 32-bit programs cannot run on this machine, nor {row['test']}"
+        if any(needs_wine(row) for row in here):
             self.prepare_wine(any(self.place[row["name"]] == "emulated" for row in here))
         clean = {}  # the command of each distinct check, its (status, log) without any fault
         for row in here:
@@ -553,11 +557,11 @@ def main():
         sys.exit(f"planted faults: no {options.build}/quorin.gau (make module builds it)")
 
     # Where each row's check runs: here; in the guest; here through qemu-user of its own; or
-    # nowhere (None), where Wine cannot run.
+    # nowhere (None), where 32-bit programs cannot run.
     natively = subprocess.run(["bash", os.path.join(ROOT, "tools", "setup.sh"), "--runs-i386-natively"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     emulation = None
-    if not natively and any(row.get("needs") == "wine-here" for row in rows):
+    if not natively and any(row.get("needs") in ("wine-here", "i386-here") for row in rows):
         emulation = subprocess.run(privately_emulated("/lib/ld-linux.so.2 --version"), shell=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     place = {row["name"]: "here" if natively or not row.get("needs") else
