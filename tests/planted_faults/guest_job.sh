@@ -51,9 +51,9 @@ run() {
     echo "guest: $id ended with status $status after $((SECONDS - started)) s"
 }
 
-jobs=$(nproc)
+side_by_side=$(nproc)
 for id in $(ls "$job/runs"); do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    while [ "$(jobs -rp | wc -l)" -ge "$side_by_side" ]; do wait -n; done
     run "$id" &
 done
 wait

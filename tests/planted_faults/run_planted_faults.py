@@ -15,11 +15,12 @@ out. The trees run side by side.
 Where the kernel refuses 32-bit programs, the rows whose checks run Windows programs under Wine
 (needs = "wine") run in one boot of the project's qemu-system guest (tools/guest/), judged by
 exit code as the Windows tier is there: their tree hands over its build without any fault and,
-for each row, the files its fault changed; the guest runs each check over its row's files
-(guest_job.sh). A row about Wine under qemu-user itself (needs = "wine-here") runs on this machine,
-through qemu-user registered in a binfmt_misc table of its own user namespace, not the machine's.
-Where the kernel runs 32-bit programs, every Wine row runs here. Wine's prefix is made before the
-Wine rows, outside their limits, under wine-run.sh's own.
+for each row, the files its fault changed; the guest runs each distinct check once without a
+fault and once over each row's files (guest_job.sh). The rows about running 32-bit programs on
+this machine itself (needs = "wine-here", Wine under qemu-user; "i386-here") run here, through
+qemu-user registered in a binfmt_misc table of the check's own user namespace, not the machine's.
+Where the kernel runs 32-bit programs, all of them run here. Wine's prefix is made before the Wine
+rows, outside their limits, under wine-run.sh's own.
 
 Each step has a limit from what it must do (below); one that does not end within it is ended
 with every process it started, those that left its process group too (Wine's server), and named.
@@ -90,11 +91,13 @@ def step_processes(token):
     needle = f"{MARK}={token}\0".encode()
     found = []
     for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
         try:
             with open(f"/proc/{entry}/environ", "rb") as f:
-                if entry.isdigit() and int(entry) != os.getpid() and needle in f.read():
+                if needle in f.read():
                     found.append(int(entry))
-        except OSError:
+        except OSError:  # ended meanwhile, or another user's
             pass
     return found
 
@@ -265,7 +268,7 @@ class Tree:
         self.place = place
         self.rows = [row for row in rows if place[row["name"]] != "guest"]
         self.guest_rows = [row for row in rows if place[row["name"]] == "guest"]
-        self.handed = concurrent.futures.Future()  # (problem, [GuestRow]) for the guest
+        self.handed = concurrent.futures.Future()  # its GuestRows, once planted
 
     def log(self, name):
         return os.path.join(self.home, f"{name}.log")
@@ -360,7 +363,7 @@ class Tree:
 
     def run_rows(self, guest):
         """Yields a (row, verdict, line) for each row judged here."""
-        handed = None
+        handed, problem = None, None
         try:
             problem = self.prepare()
             if self.guest_rows:
@@ -501,7 +504,7 @@ class Guest:
         os.makedirs(self.out)
         limit = GUEST_START_SECONDS + self.seconds
         status = run_step(["bash", os.path.join(ROOT, "tools", "guest", "boot.sh"), image, self.job, self.out, str(limit)],
-                          os.path.join(self.home, "console.log"), limit + GRACE_SECONDS * 6, ROOT)
+                          os.path.join(self.home, "console.log"), limit + 60, ROOT)  # boot.sh ends it at limit
         if status == TIMED_OUT:
             return f"the guest did not end within {limit} s (see {self.home}/console.log)"
         if not os.path.exists(os.path.join(self.out, "status")):
