@@ -28,17 +28,21 @@ native i386 sanitize mutants test-windows: NEED := test
 setup:
 	@bash tools/setup.sh $(NEED)
 
+# Every tree compiles through the compiler cache (tools/compiler-cache.sh; without ccache, directly),
+# so that the planted-fault table's scratch copies compile from what these trees compiled.
+CACHED := $(foreach language,C CXX,-DCMAKE_$(language)_COMPILER_LAUNCHER="$(CURDIR)/tools/compiler-cache.sh")
+
 $(BUILD)/Makefile: | setup
-	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-i686.cmake"
+	cmake -S . -B $(BUILD) $(CACHED) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-i686.cmake"
 
 $(NATIVE)/Makefile: | setup
-	cmake -S . -B $(NATIVE)
+	cmake -S . -B $(NATIVE) $(CACHED)
 
 $(I386)/Makefile: | setup
-	cmake -S . -B $(I386) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake" -DQUORIN_CROSS_BUILD="$(abspath $(BUILD))"
+	cmake -S . -B $(I386) $(CACHED) -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/linux-i386.cmake" -DQUORIN_CROSS_BUILD="$(abspath $(BUILD))"
 
 $(SANITIZE)/Makefile: | setup
-	cmake -S . -B $(SANITIZE) -DQUORIN_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) $(CACHED) -DQUORIN_SANITIZE=ON
 
 # A cross tree configured before GoogleTest was installed (by make or make dist) is configured
 # again once it is, so that it makes its test programs.
