@@ -76,11 +76,6 @@ CONFIGURE = {
 LAUNCHER = [f"-DCMAKE_{language}_COMPILER_LAUNCHER={{src}}/tools/compiler-cache.sh" for language in ("C", "CXX")]
 # What the guest is not handed of a scratch tree: objects, archives, and what runs leave behind.
 LEFT_OUT_OF_GUEST = shutil.ignore_patterns("*.obj", "*.o", "*.a", "wineprefix*", "Testing", "demo-frames", "guest-tier")
-# qemu-user for 32-bit programs, in a binfmt_misc table of the step's own user namespace (as
-# tools/setup.sh --emulate-i386 registers it in the machine's).
-QEMU_USER_ENTRY = (r":qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:"
-                   r"\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:"
-                   r"/usr/bin/qemu-i386-static:F")
 MARK = "QUORIN_PLANTED_FAULTS_STEP"  # in each step's environment, inherited by all it starts
 
 running, running_lock, stopping = {}, threading.Lock(), threading.Event()
@@ -166,11 +161,8 @@ def stop_all_steps():
 
 def privately_emulated(command):
     """A bash command run where 32-bit programs go to qemu-user through a binfmt_misc table of its
-    own user namespace, the machine's left as it is."""
-    script = ('mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && '
-              'echo "$1" >/proc/sys/fs/binfmt_misc/register && exec bash -c "$2"')
-    return shlex.join(["unshare", "--user", "--map-root-user", "--mount", "bash", "-c", script, "binfmt",
-                       QEMU_USER_ENTRY, command])
+    own user namespace, the machine's left as it is (tools/emulate-i386.sh)."""
+    return shlex.join(["bash", os.path.join(ROOT, "tools", "emulate-i386.sh"), "bash", "-c", command])
 
 
 def working_files():
@@ -573,7 +565,7 @@ def main():
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     emulation = None
     if not natively and any(row.get("needs") in ("wine-here", "i386-here") for row in rows):
-        emulation = subprocess.run(privately_emulated("/lib/ld-linux.so.2 --version"), shell=True,
+        emulation = subprocess.run(["bash", os.path.join(ROOT, "tools", "emulate-i386.sh"), "--check"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     place = {row["name"]: "here" if natively or not row.get("needs") else
              "guest" if row["needs"] == "wine" else "emulated" if emulation else None for row in rows}
