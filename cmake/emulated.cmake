@@ -50,3 +50,6 @@ foreach(machine pentium 486)
 endforeach()
 add_test(NAME pentium_refuses_sse2 COMMAND ${PENTIUM_TEST} pentium ${CMAKE_BINARY_DIR}
     ${QUORIN_CROSS_BUILD}/quorin-sse2-symbols.gau --expect-invalid-opcode sse2)
+# One label for the five, so that they run alone: ctest --test-dir build/i386 -L era.
+set_tests_properties(pentium_runs_the_gauge 486_runs_the_gauge pentium_refuses_pentiumpro 486_refuses_pentiumpro
+    pentium_refuses_sse2 PROPERTIES LABELS era)
