@@ -2,7 +2,8 @@
 """make test: every tier of the tests, side by side where they are independent.
 
 The cross build (build/) comes first for the tiers that need its modules; the native and sanitize
-trees build beside it. As soon as the cross build exists, the Windows tier starts (under Wine here,
+trees build beside it, and so is made what the Windows tier runs in where this machine has none
+yet (the guest, or Wine's prefix). As soon as the cross build exists, the Windows tier starts (under Wine here,
 or in the qemu-system guest where the kernel refuses 32-bit programs: tools/run-cross-tests.sh),
 beside the 32-bit tree and the checks of the DLL. Inside a tier CTest runs its tests side by side.
 
@@ -158,6 +159,22 @@ def main():
         with printing:
             print(line, flush=True)
 
+    # What the Windows tier runs in, made once per machine, starts at once, beside the builds:
+    # the guest where the kernel refuses 32-bit programs, else Wine's prefix (each under its own
+    # limit, which nothing here cuts short).
+    prepared = threading.Event()
+    windows = next(t for t in all_tiers if t.name == "windows")
+
+    def prepare_windows():
+        natively = subprocess.run(["bash", "tools/setup.sh", "--runs-i386-natively"], cwd=ROOT,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        emulated = os.environ.get("QUORIN_WINDOWS_TIER", "guest") == "qemu-user"
+        step = ["bash", "tools/wine-run.sh", "--prepare"] if natively or emulated else \
+            ["bash", "tools/setup.sh", "--guest-image"]
+        if runner.run(step, windows.log) != 0:
+            windows.problem = "what it runs in could not be made (see its log)"
+        prepared.set()
+
     def build_cross():
         status = runner.make("module", cross_log)
         cross_status.append(status)
@@ -174,6 +191,11 @@ def main():
                 say(f"  FAILED {tier.name}: {tier.problem}")
                 return
             if tier.name == "windows":
+                prepared.wait()
+                if tier.problem:
+                    tier.failed = 1
+                    say(f"  FAILED windows: {tier.problem} (log: {os.path.relpath(tier.log, ROOT)})")
+                    return
                 say(f"  windows: started ({tier.what})")
         status = runner.make(tier.build, tier.log) if tier.build else 0
         if status != 0:
@@ -197,7 +219,7 @@ def main():
     signal.signal(signal.SIGTERM, interrupted)
     say(f"make test: {len(all_tiers)} tiers side by side on {options.jobs} processors; logs in "
         f"{os.path.relpath(LOGS, ROOT)}/")
-    threads = [threading.Thread(target=build_cross)] + [threading.Thread(target=run_tier, args=(t,)) for t in all_tiers]
+    threads = [threading.Thread(target=prepare_windows), threading.Thread(target=build_cross)] + [threading.Thread(target=run_tier, args=(t,)) for t in all_tiers]
     for thread in threads:
         thread.daemon = True
         thread.start()
