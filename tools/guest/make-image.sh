@@ -73,6 +73,28 @@ if ! flock -n 9; then
 fi
 if made "$folder"; then echo "$folder"; exit 0; fi
 
+# end_programs_on FOLDER: ends every process working in FOLDER (its root, its folder or a word of
+# its command line there), TERM then KILL, and names them.
+end_programs_on() {
+    local pid path words names=() pids=()
+    for pid in $(ls /proc | grep -x '[0-9]*'); do
+        [ "$pid" != $$ ] || continue
+        { mapfile -d '' words <"/proc/$pid/cmdline"; } 2>/dev/null || continue
+        for path in "$(readlink "/proc/$pid/root")" "$(readlink "/proc/$pid/cwd")" "${words[@]}"; do
+            if [[ $path == "$1"* ]]; then
+                pids+=("$pid")
+                names+=("${words[*]:0:3}")
+                break
+            fi
+        done
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    say "ending what a killed run left at work on $1: $(printf '%s; ' "${names[@]}")"
+    as_root kill -TERM "${pids[@]}" 2>/dev/null || true
+    sleep 5
+    as_root kill -KILL "${pids[@]}" 2>/dev/null || true
+}
+
 # make_image: the image, made in FOLDER.making.PID and moved to FOLDER once whole. It runs with
 # the lock's descriptor closed: the lock is this shell's alone, and no program it starts
 # (debootstrap, the chroot's apt-get, qemu-system) keeps it after a run that is killed.
@@ -86,9 +108,12 @@ make_image() {
         as_root rm -rf --one-file-system "$making"
     }
     trap cleanup EXIT
-    # What a run that was killed left behind (under the lock, no other run is making it now).
+    # What a run that was killed left behind (under the lock, no other run is making it now): the
+    # programs still at work on it (debootstrap, the chroot's apt-get, qemu-system), named and
+    # ended, then its folder.
     for stale in "$folder".making.*; do
         [ -e "$stale" ] || continue
+        end_programs_on "$stale"
         as_root umount "$stale/root/proc" "$stale/root/sys" "$stale/root/dev/pts" 2>/dev/null || true
         as_root rm -rf --one-file-system "$stale"
     done
