@@ -4,7 +4,7 @@
 # (debootstrap, then Wine with its 32-bit part, a kernel, CMake, Python, a virtual X server and the
 # panel window's tools), as an ext4 image, booted once under qemu-system to make its Wine prefix.
 # Made once per machine and package versions, whole or not at all, under a lock and within
-# GUEST_IMAGE_SECONDS (1800); the runs that use it boot it with -snapshot, so none changes it.
+# a limit a step; the runs that use it boot it with -snapshot, so none changes it.
 # Needs root (or sudo) for debootstrap and the chroot.
 # Reads: /etc/os-release and this machine's apt sources (the release and the mirror), the Debian
 # mirror, tools/guest/guest-init.sh, tools/guest/boot.sh, tools/wine-run.sh.
@@ -17,7 +17,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root_tree=$(cd "$here/../.." && pwd)
-limit=${GUEST_IMAGE_SECONDS:-1800}
 packages=(wine wine32:i386 linux-image-amd64 kmod python3 cmake xvfb xauth xdotool x11-apps fonts-liberation)
 
 say() { echo "guest image: $*" >&2; }
@@ -102,7 +101,6 @@ make_image() {
     making="$folder.making.$$"
     rootfs="$making/root"
     started=$SECONDS
-    deadline=$((SECONDS + limit))
     cleanup() {
         as_root umount "$rootfs/proc" "$rootfs/sys" "$rootfs/dev/pts" 2>/dev/null || true
         as_root rm -rf --one-file-system "$making"
@@ -120,25 +118,24 @@ make_image() {
     mkdir -p "$making"
     log="$making/make.log"
 
-    # within WHAT COMMAND...: COMMAND within what is left of the time limit, its output in make.log.
+    # within SECONDS WHAT COMMAND...: COMMAND within its own limit, its output in make.log. Each
+    # step's limit is what it must do on two busy processors, several times over: past it, it hangs.
     within() {
-        local what=$1 left=$((deadline - SECONDS)) status=0
-        shift
-        say "$what ($((SECONDS - started)) s so far)"
-        [ "$left" -gt 0 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit)"
-        timeout --kill-after=30 "$left" bash -c '"$@"' within "$@" >>"$log" 2>&1 || status=$?
+        local limit=$1 what=$2 status=0
+        shift 2
+        say "$what ($((SECONDS - started)) s so far; within $limit s)"
+        timeout --kill-after=30 "$limit" bash -c '"$@"' within "$@" >>"$log" 2>&1 || status=$?
         if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
             tail -n 20 "$log" >&2
-            fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), at: $what"
+            fail "did not end within $limit seconds, at: $what"
         elif [ "$status" -ne 0 ]; then
             tail -n 20 "$log" >&2
             fail "failed (status $status) at: $what; the log's end is above"
         fi
     }
 
-    say "making the guest for the Windows tier in $folder (once per machine and package versions;" \
-        "within $limit s)"
-    within "debootstrap $suite from this machine's Debian mirror" \
+    say "making the guest for the Windows tier in $folder (once per machine and package versions)"
+    within 1800 "debootstrap $suite from this machine's Debian mirror" \
         as_root debootstrap --arch=amd64 --variant=minbase "$suite" "$rootfs" "$mirror"
     {
         echo "deb $mirror $suite main"
@@ -152,8 +149,8 @@ make_image() {
     export -f in_root
     export rootfs
     in_root dpkg --add-architecture i386
-    within "the package lists" in_root apt-get update
-    within "installing ${packages[*]}" \
+    within 600 "the package lists" in_root apt-get update
+    within 2400 "installing ${packages[*]}" \
         in_root apt-get install -y --no-install-recommends "${packages[@]}"
     in_root dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' >"$making/packages.txt"
     in_root apt-get clean
@@ -167,7 +164,7 @@ make_image() {
     # Room for the Wine prefix (with the copy tools/wine-run.sh makes of it) and the tier's copies
     # beside what is installed; the file is sparse, and only what is written takes room here.
     size=$(( $(as_root du -sm "$rootfs" | cut -f1) + 4096 ))
-    within "the ext4 image (${size} MB, sparse)" as_root mkfs.ext4 -q -m 0 -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
+    within 900 "the ext4 image (${size} MB, sparse)" as_root mkfs.ext4 -q -m 0 -L quorin-guest -d "$rootfs" "$making/image.ext4" "${size}M"
     as_root chown "$(id -u):$(id -g)" "$making/image.ext4"
     as_root rm -rf "$rootfs"
 
@@ -187,10 +184,8 @@ rm -rf /opt/quorin-prefix
 du -sh /var/cache/quorin/*
 df -h /
 JOB
-    left=$((deadline - SECONDS))
-    [ "$left" -gt 60 ] || fail "not made within $limit seconds (GUEST_IMAGE_SECONDS sets the limit), before the Wine prefix"
-    say "booting the guest to make its Wine prefix ($((SECONDS - started)) s so far)"
-    bash "$here/boot.sh" --keep "$making" "$making/job" "$making/out" "$left" >>"$log" 2>&1 ||
+    say "booting the guest to make its Wine prefix ($((SECONDS - started)) s so far; within 1800 s)"
+    bash "$here/boot.sh" --keep "$making" "$making/job" "$making/out" 1800 >>"$log" 2>&1 ||
         { tail -n 30 "$log" >&2; fail "the guest did not make its Wine prefix; the log's end is above"; }
     rm -rf "$making/job" "$making/out"
     touch "$making/.quorin-guest-made"
