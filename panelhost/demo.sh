@@ -65,7 +65,10 @@ flight_lines() { grep -E '^(\[[0-9]+\] |step command )' "$1" || true; }
 expected="$frames/loaded-demo.txt"
 rm -f "$expected"
 if [ -x "$loaded_demo" ]; then
-    emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$(dirname "$loaded_demo")/CMakeCache.txt")
+    # Its tree's emulator; a loaded demo handed over without its tree (into the guest of the
+    # planted-fault table, whose kernel runs 32-bit programs) runs as it is.
+    tree_cache="$(dirname "$loaded_demo")/CMakeCache.txt" emulator=
+    [ ! -f "$tree_cache" ] || emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$tree_cache")
     echo "demo: the flight, from quorin.gau loaded by the tests' own loader into a 32-bit Linux program:"
     ${emulator:+"$emulator"} "$loaded_demo" quorin.gau --script "$relative/demo-session.txt" >"$expected"
     sed 's/^/    /' "$expected"
