@@ -37,3 +37,5 @@ add_test(NAME waypoint_rows_reproducible
 add_test(NAME bitmaps_reproducible COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bitmaps.sh ${CMAKE_SOURCE_DIR})
 # The Markdown pages name only files, folders and headings that exist (tools/check_doc_paths.py).
 add_test(NAME docs_name_existing_paths COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_doc_paths.py ${CMAKE_SOURCE_DIR})
+# make test's verdict on a tier refuses one that ran nothing or fewer tests than its tree lists.
+add_test(NAME tier_judgement COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/buildsystem/check_tier_judgement.py ${CMAKE_SOURCE_DIR})
