@@ -24,9 +24,15 @@ tar -C /mnt/quorin/source --exclude=./.git --exclude=./build --exclude="./${BUIL
     --exclude=./tools/airports/node_modules "${skip[@]}" -cf - . | tar -C "$SOURCE" -xf - || exit 1
 skip=()
 for folder in "${BUILD_SKIP[@]}"; do skip+=("--exclude=./$folder"); done
+# make test builds its other trees beside this tier, so a tree configured after the folders to
+# leave out were listed (build/i386) and make test's logs (tiers/) change while they are read:
+# tar's word for that (status 1, "file changed as we read it") is not a failed copy; the cross
+# build itself is finished.
 tar -C /mnt/quorin/build --exclude='./wineprefix*' --exclude='*.obj' --exclude='*.a' --exclude=./Testing \
-    --exclude=./demo-frames --exclude=./guest-tier --exclude=./planted-faults "${skip[@]}" -cf - . |
-    tar -C "$BUILD" -xf - || exit 1
+    --exclude=./demo-frames --exclude=./guest-tier --exclude=./planted-faults --exclude=./tiers "${skip[@]}" \
+    --warning=no-file-changed -cf - . | tar -C "$BUILD" -xf -
+copied=("${PIPESTATUS[@]}")
+[ "${copied[0]}" -le 1 ] && [ "${copied[1]}" -eq 0 ] || exit 1
 echo "guest: copied the source tree and the cross build in $((SECONDS - started)) s"
 
 # Wine's prefix as the image keeps it; the probe that tells how 32-bit programs run.
