@@ -17,14 +17,14 @@ MAKEFLAGS += --no-print-directory
 
 all: setup module
 
-# What set-up installs: each entry point names itself (a target's variable reaches its prerequisites).
+# What set-up installs: each entry point names itself (a target's variable reaches its
+# prerequisites); the trees and targets of the tests need what make test does.
 NEED := test
 module all: NEED := module
 dist: NEED := dist
 demo: NEED := demo
 window: NEED := window
 bench: NEED := bench
-native i386 sanitize mutants test-windows: NEED := test
 setup:
 	@bash tools/setup.sh $(NEED)
 
@@ -69,7 +69,6 @@ sanitize: $(SANITIZE)/Makefile
 # programs) beside the native, sanitize and 32-bit trees and the checks of the DLL. A line a tier,
 # the logs in build/tiers/, the end of the log of whatever failed. What each tier proves and how long
 # it takes: tests/README.md.
-test: NEED := test
 test: setup
 	@python3 tools/run_tiers.py --jobs $(JOBS)
 
