@@ -22,6 +22,8 @@
 # Usage: tools/setup.sh [module|dist|window|demo|test|bench|fuzz] | --runs-i386-natively |
 #        --i386-probe | --emulate-i386 | --guest-image
 set -euo pipefail
+# The machine's cache folder: the probe below, and the list of what set-up installed.
+cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
 
 # 32-bit programs run here, through qemu-user if binfmt_misc sends them there.
 can_run_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
@@ -32,10 +34,9 @@ can_run_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev
 # its path: built once per machine in the cache folder (where that cannot be written, in one of
 # the user's in the temporary folder).
 i386_probe() {
-    local source cache key probe making
+    local source cache=$cache key probe making
     source="$(dirname "$0")/i386_probe.c"
     key=$( { cat "$source"; echo "$i386_probe_build"; } | sha256sum | cut -c1-16)
-    cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
     if ! { mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; }; then
         cache="${TMPDIR:-/tmp}/quorin-cache-$(id -u)"
         mkdir -p -m 700 "$cache" && [ -O "$cache" ] || return 1
@@ -56,7 +57,6 @@ runs_i386_natively() {
 if [ "${1:-}" = --runs-i386-natively ]; then runs_i386_natively; exit; fi
 if [ "${1:-}" = --i386-probe ]; then i386_probe; exit; fi
 
-cache=${QUORIN_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/quorin}
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # Installs those of the packages named that are not installed yet.
