@@ -10,7 +10,8 @@ Makefile has, `ctest -R`/`-L`/`-LE` naming a test or label that the tree of its 
 (the add_test names and LABELS of the CMake files that tree includes), and a script run by its
 path executable.
 Reads: every *.md file under the source root (build folders, hidden and ignored folders left out),
-the folders themselves, the Makefile, CMakeLists.txt and cmake/*.cmake. Writes: one line per
+the folders themselves, the Makefile, and cmake/*.cmake with the CMakeLists.txt of the folders
+they add. Writes: one line per
 problem, naming the page and its line, and a closing line; exits 1 when there is a problem.
 Usage: tools/check_doc_paths.py [SOURCE_ROOT]"""
 import os
