@@ -35,7 +35,8 @@ set_tests_properties(emulate_i386 PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME waypoint_rows_reproducible
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/generate_waypoint_rows.py --root ${CMAKE_SOURCE_DIR} --check)
 add_test(NAME bitmaps_reproducible COMMAND ${CMAKE_SOURCE_DIR}/tools/check_bitmaps.sh ${CMAKE_SOURCE_DIR})
-# The Markdown pages name only files, folders and headings that exist (tools/check_doc_paths.py).
+# The Markdown pages name only files, folders and headings that exist, and their commands run as
+# written when copied from the raw page (tools/check_doc_paths.py).
 add_test(NAME docs_name_existing_paths COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_doc_paths.py ${CMAKE_SOURCE_DIR})
 # make test's verdict on a tier refuses one that ran nothing or fewer tests than its tree lists.
 add_test(NAME tier_judgement COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/buildsystem/check_tier_judgement.py ${CMAKE_SOURCE_DIR})
