@@ -9,7 +9,7 @@ most NOTEPAD_LIMIT bytes unless README.TXT sends the pilot to WordPad for it; RE
 the zip's files (or AIRPORTS.TXT's of the list's) names every entry, and every file a text names
 is in the zip.
 Reads: what make_dist.py reads. Writes: two zips in a temporary folder.
-Usage: check_dist.py --version V --gauge build/quorin.gau --root ."""
+Usage: check_dist.py [--version V] --gauge build/quorin.gau --root ."""
 import argparse
 import os
 import re
@@ -17,7 +17,7 @@ import sys
 import tempfile
 import zipfile
 
-from make_dist import FILE_MODE, FOLDER_MODE, commit_time, entry_time, long_date, windows_text
+from make_dist import FILE_MODE, FOLDER_MODE, commit_time, entry_time, long_date, project_version, windows_text
 from unpacked import build_zip
 
 # The largest file the Notepad of Windows 95 and 98 opens is 64 KB; the package keeps to the bytes
@@ -118,12 +118,11 @@ def check_named(files, names):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--version", required=True)
+    parser.add_argument("--version", help="the version CMakeLists.txt gives, unless given")
     parser.add_argument("--gauge", required=True)
     parser.add_argument("--root", required=True)
     args = parser.parse_args()
-    make = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_dist.py")
-
+    args.version = args.version or project_version(args.root)
     when = commit_time(args.root)
     with tempfile.TemporaryDirectory() as work:
         zips = []
