@@ -47,8 +47,12 @@ def entry_time(when):
     return (when.year, when.month, when.day, when.hour, when.minute, when.second - when.second % 2)
 
 
+MONTHS = ("January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December")   # in English whatever the machine's locale
+
+
 def long_date(when):
-    return f"{when.day} {when:%B %Y}"
+    return f"{when.day} {MONTHS[when.month - 1]} {when.year}"
 
 
 def windows_text(text):
