@@ -37,11 +37,13 @@ target_compile_options(loaded_demo PRIVATE ${TEST_ARCH_OPTIONS} ${WARNING_OPTION
 target_link_libraries(loaded_demo PRIVATE pe_loader)
 add_test(NAME loaded_demo_flight COMMAND ${CMAKE_SOURCE_DIR}/tests/panelhost/check_loaded_demo.sh
     ${QUORIN_GAU} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:loaded_demo>)
-# The pilot's AIRPORTS.TXT against every waypoint the shipped gauge's face shows (the emulator as
-# an option: without it, the script reads the tree's cache, as when run by hand).
+# The package's airport list and database against every waypoint the shipped gauge's face shows
+# and the tables it holds, and README.TXT's long-leg example against the gauge's own readout (the
+# emulator as an option: without it, the scripts read the tree's cache, as when run by hand).
 add_test(NAME airport_list_matches_gauge COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/dist/check_airport_list.py
-    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR}/database/AIRPORTS.TXT
-    "--emulator=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR} "--emulator=${CMAKE_CROSSCOMPILING_EMULATOR}")
+add_test(NAME readme_long_leg_matches_gauge COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/dist/check_long_leg.py
+    $<TARGET_FILE:loaded_demo> ${QUORIN_GAU} ${CMAKE_SOURCE_DIR} "--emulator=${CMAKE_CROSSCOMPILING_EMULATOR}")
 
 # The gauge fuzzer's corpus through the module's own x87 code generation.
 add_gauge_fuzz_target()

@@ -268,13 +268,7 @@ class Tree:
     def fill(self, text, artefact=None):
         return text.format(src=self.src, build=self.build, cross=self.cross, gau=self.gau,
                            artefact=artefact or self.gau, scratch=self.home,
-                           emulator=self.emulator() if "{emulator}" in text else "",
-                           version=self.version() if "{version}" in text else "")
-
-    def version(self):
-        """The project's version, as project() in the scratch sources' CMakeLists.txt says it."""
-        with open(os.path.join(self.src, "CMakeLists.txt")) as f:
-            return re.search(r"^project\(\w+ VERSION ([\d.]+)", f.read(), re.M)[1]
+                           emulator=self.emulator() if "{emulator}" in text else "")
 
     def emulator(self):
         """What runs the scratch tree's 32-bit programs, as it was configured (its

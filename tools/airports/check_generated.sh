@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks that database/waypoint_tables.cpp and the pilot's list database/AIRPORTS.TXT are what
+# Checks that database/waypoint_tables.cpp and the plain database database/AIRPORTS.CSV are what
 # tools/airports/generate.py makes of the pinned airport data.  Reads: the repository whose root
 # is argument 1 and the npm package installed under tools/airports/node_modules.  Writes: a
 # temporary folder only.
@@ -17,10 +17,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$root/tools/airports/generate.py" --root "$root" --out "$work/waypoint_tables.cpp" \
-    --list-out "$work/AIRPORTS.TXT" >"$work/report.txt"
+    --list-out "$work/AIRPORTS.CSV" >"$work/report.txt"
 
 status=0
-for file in waypoint_tables.cpp AIRPORTS.TXT; do
+for file in waypoint_tables.cpp AIRPORTS.CSV; do
     committed="$root/database/$file"
     if cmp -s "$work/$file" "$committed"; then
         echo "database/$file is up to date"
