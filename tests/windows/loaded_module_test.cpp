@@ -326,8 +326,9 @@ TEST_F(LoadedGauge, EachRoutineCallsItsServiceSlots) {
             std::string text = std::to_string(call.slot);
             if (call.slot == 36 && call.arguments.size() == 2)
                 text += " (" + Hex(call.arguments[0]) + ", " + Hex(call.arguments[1]) + ")";
+            const void* variable = call.arguments.empty() ? nullptr : reinterpret_cast<const void*>(call.arguments[0]);
             if (call.slot == 40 && call.arguments.size() == 1)
-                text += " (variable " + Hex(ReadAt<uint32_t>(reinterpret_cast<const void*>(call.arguments[0]), 0)) + ")";
+                text += InImage(variable) ? " (variable " + Hex(ReadAt<uint32_t>(variable, 0)) + ")" : " (not a record of the module)";
             calls.push_back(text);
         }
         return calls;
@@ -335,34 +336,41 @@ TEST_F(LoadedGauge, EachRoutineCallsItsServiceSlots) {
     using Calls = std::vector<std::string>;
     struct Case {
         std::string routine;
+        const void* address;  // called only if it lies in the module
         std::function<void()> call;
         Calls slots;
     };
+    auto address = [](auto routine) { return reinterpret_cast<const void*>(routine); };
     std::vector<Case> cases = {
-        {"GaugeInstall", [&] { gauge->install(0); }, {"25", "32", "33"}},
-        {"GaugeQuery", [&] { gauge->query(); }, {"24"}},
-        {"GaugeInitialize", [&] { gauge->initialize(); }, {"26"}},
-        {"GaugeUpdate", [&] { gauge->update(); }, {"27"}},
-        {"GaugeGenerate", [&] { gauge->generate(0); }, {"28"}},
-        {"GaugeDraw", [&] { gauge->draw(); }, {"29"}},
-        {"BearingCallback", [&] { Sprite().slots[2].callback(0); },
+        {"GaugeInstall", address(gauge->install), [&] { gauge->install(0); }, {"25", "32", "33"}},
+        {"GaugeQuery", address(gauge->query), [&] { gauge->query(); }, {"24"}},
+        {"GaugeInitialize", address(gauge->initialize), [&] { gauge->initialize(); }, {"26"}},
+        {"GaugeUpdate", address(gauge->update), [&] { gauge->update(); }, {"27"}},
+        {"GaugeGenerate", address(gauge->generate), [&] { gauge->generate(0); }, {"28"}},
+        {"GaugeDraw", address(gauge->draw), [&] { gauge->draw(); }, {"29"}},
+        {"BearingCallback", address(Sprite().slots[2].callback), [&] { Sprite().slots[2].callback(0); },
          {"40 (variable 0x47)", "40 (variable 0x48)", "40 (variable 0x56)"}},
     };
     for (int child = 1; child <= 5; ++child)
-        cases.push_back({"text callback of child " + std::to_string(child), [&, child] { Text(child).callback(0, 0); }, {}});
-    for (int record = 2; record <= 10; ++record)  // the hot spots, records 3 to 11
-        cases.push_back({"mouse routine of record " + std::to_string(record + 1),
-                         [&, record] { host.registeredMouseList[record].routine(0, 0); }, {"36 (0x10000, 0)"}});
-    cases.push_back({"GaugeKill", [&] { gauge->kill(); }, {"34", "31"}});
-
-    for (const Case& c : cases) {
+        cases.push_back({"text callback of child " + std::to_string(child), address(Text(child).callback),
+                         [&, child] { Text(child).callback(0, 0); }, {}});
+    auto check = [&](const Case& c) {
+        if (!InImage(c.address)) {
+            ADD_FAILURE() << c.routine << ": " << c.address << " is not a routine of the module";
+            return;
+        }
         host.calls.clear();
         c.call();
         EXPECT_EQ(described(), c.slots) << c.routine;
-        if (c.routine == "GaugeInstall") {
-            ASSERT_NE(host.registeredMouseList, nullptr) << "no mouse map registered";
-        }
+    };
+    for (const Case& c : cases) check(c);
+    ASSERT_NE(host.registeredMouseList, nullptr) << "no mouse map registered";
+    for (int record = 2; record <= 10; ++record) {  // the hot spots, records 3 to 11
+        const MouseRoutine routine = host.registeredMouseList[record].routine;
+        check({"mouse routine of record " + std::to_string(record + 1), address(routine), [&] { routine(0, 0); },
+               {"36 (0x10000, 0)"}});
     }
+    check({"GaugeKill", address(gauge->kill), [&] { gauge->kill(); }, {"34", "31"}});
 }
 
 // The mouse map record by record, and each hot spot edge by edge: the pixel just inside each of
@@ -437,6 +445,7 @@ TEST_F(LoadedGauge, EachHotSpotCallsItsOwnRoutine) {
         ASSERT_NE(host.registeredMouseList, nullptr) << "no mouse map registered";
         const MouseRect& spot = host.registeredMouseList[i];
         ASSERT_TRUE(InImage(reinterpret_cast<const void*>(spot.routine))) << r.what << ": its routine";
+        ASSERT_TRUE(InImage(reinterpret_cast<const void*>(Text(1).callback))) << "the airport name's callback";
         void* name = root->childList[1];
         const double start = 100;
         std::memcpy(static_cast<uint8_t*>(name) + 72, &start, sizeof start);  // WaypointIndex
