@@ -3,12 +3,15 @@
 // fake takes one of a few stations and its table holds that station's routines.
 #include "tests/fake_host.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "hostcore/service_slots.h"
 
@@ -79,9 +82,22 @@ uint32_t __stdcall Serve(Arguments... arguments) {
     return answer;
 }
 
-// Every slot by its name, with the arguments the module passes to it.
+// A slot the gauge never calls: it names the slot and ends the program, since it cannot know
+// how many words of arguments it would have to take off the stack on its way back.
+template <int Slot>
+uint32_t __stdcall Unserved() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "fake host: the gauge called service slot %d, which it never calls, in %s.%s\n", Slot,
+                 test != nullptr ? test->test_suite_name() : "no test", test != nullptr ? test->name() : "");
+    std::abort();
+}
+
+// Every slot by its name, with the arguments the module passes to it; Unserved in every other.
 template <int Station>
 void FillTable(HostServiceSlot* table) {
+    [table]<int... Slot>(std::integer_sequence<int, Slot...>) {
+        ((table[Slot] = reinterpret_cast<HostServiceSlot>(&Unserved<Slot>)), ...);
+    }(std::make_integer_sequence<int, FakeHostSlotCount>{});
     ForEachHostSlot([table]<int Slot, typename... Arguments>() {
         table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Station, Slot, Arguments...>);
     });

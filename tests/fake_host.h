@@ -13,7 +13,8 @@
 #include "face/element_records.h"
 #include "hostcore/service_slots.h"
 
-inline constexpr int FakeHostSlotCount = HostSlotCount;
+// Room past the last slot the gauge calls, so that a call of a slot a few off is named too.
+inline constexpr int FakeHostSlotCount = HostSlotCount + 24;
 
 // What every slot of a fake answers, so that a test can tell whose result a routine passed on.
 constexpr uint32_t FakeHostResult(int slot) { return 1000u + static_cast<uint32_t>(slot); }
@@ -24,7 +25,7 @@ struct FakeHostCall {
 };
 
 // Each fake has a services table of its own: slots 24 to 29, 31 to 34, 36 and 40 record the call;
-// the others are empty, so a call of any other service fails loudly. A fake answers with
+// a call of any other slot of the table names the slot and ends the program. A fake answers with
 // FakeHostResult(slot); a relay (passesOn) instead passes each call on to the table it stood in
 // front of at Install and answers what that table answers. Uninstall (or destruction) puts back
 // the table and every host word the fake wrote. At most four fakes exist at a time.

@@ -2,7 +2,7 @@
 // loaded copy differs from the file only in each word the file's relocation table names, moved by
 // the load offset, and in its bound imports; each section gets the access its characteristics give, it loads where it is told to, and each way an image
 // can be altered beyond what the loader handles is refused with its reason.
-// Reads: the module file QUORIN_GAU_PATH. Writes: altered copies in memory, loaded and refused.
+// Reads: the module file TestedGauge() names. Writes: altered copies in memory, loaded and refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +16,12 @@
 
 #include "pe_image.h"
 #include "pe_loader.h"
+#include "tests/windows/tested_gauge.h"
 
 namespace {
 
 std::vector<uint8_t> ModuleFile() {
-    std::ifstream in(QUORIN_GAU_PATH, std::ios::binary);
+    std::ifstream in(TestedGauge(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -112,7 +113,7 @@ std::string FirstDifference(const uint8_t* loaded, const uint8_t* file, uint32_t
 
 TEST(PeLoader, ALoadedCopyDiffersFromTheFileOnlyInItsRelocatedWordsAndBindings) {
     const std::vector<uint8_t> file = ModuleFile();
-    ASSERT_FALSE(file.empty()) << QUORIN_GAU_PATH;
+    ASSERT_FALSE(file.empty()) << TestedGauge();
     const std::vector<uint32_t> relocated = RelocatedWords(file);
     ASSERT_GT(relocated.size(), 100u) << "the module's code and records name their addresses";
     const Placement before = SetPlacement(Placement::AwayFromPreferredBase);
@@ -175,7 +176,7 @@ TEST(PeLoader, LoadsAtThePreferredBaseWhenAskedAndCountsItsLoads) {
 // A write into a read-only section, or a jump into a data section, faults as on Windows.
 TEST(PeLoaderDeathTest, EachSectionHasTheAccessItsCharacteristicsGive) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    HMODULE module = LoadLibraryA(QUORIN_GAU_PATH);
+    HMODULE module = LoadLibraryA(TestedGauge());
     ASSERT_NE(module, nullptr);
     auto* image = reinterpret_cast<uint8_t*>(module);
     const IMAGE_SECTION_HEADER* sections = SectionHeaders(image);
@@ -270,7 +271,7 @@ TEST(PeLoader, RefusesEachAlteredImageWithItsReason) {
 }
 
 TEST(PeLoader, FindsExportsByNameOnly) {
-    HMODULE module = LoadLibraryA(QUORIN_GAU_PATH);
+    HMODULE module = LoadLibraryA(TestedGauge());
     ASSERT_NE(module, nullptr);
     EXPECT_NE(GetProcAddress(module, "Linkage"), nullptr);
     EXPECT_EQ(GetProcAddress(module, "linkage"), nullptr) << "names are compared exactly";

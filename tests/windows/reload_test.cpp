@@ -1,7 +1,7 @@
 // quorin.gau loaded and unloaded over and over, and loaded away from its preferred base: each
 // load must give fresh records that the host can find and use, and the relocated image must work
 // as the one at its preferred base does.
-// Reads: the module file QUORIN_GAU_PATH, its exported records and its PE headers.
+// Reads: the module file TestedGauge() names, its exported records and its PE headers.
 // Writes: the loaded module's ImportTable and, through its routines, its own state; each load is
 // freed again, and the address range reserved for the relocated load is released.
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
 #include "tests/fake_host.h"
+#include "tests/windows/tested_gauge.h"
 
 namespace {
 
@@ -76,18 +77,18 @@ void PowerClickAndRefresh(HMODULE module, int load) {
 
 TEST(ReloadedModule, HundredLoadsEachWorkFromAFreshState) {
     for (int load = 1; load <= 100; ++load) {
-        HMODULE module = LoadLibraryA(QUORIN_GAU_PATH);
-        ASSERT_NE(module, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH "), load " << load << ": " << GetLastError();
+        HMODULE module = LoadLibraryA(TestedGauge());
+        ASSERT_NE(module, nullptr) << "LoadLibraryA(" << TestedGauge() << "), load " << load << ": " << GetLastError();
         PowerClickAndRefresh(module, load);
         ASSERT_TRUE(FreeLibrary(module)) << "load " << load;
-        EXPECT_EQ(GetModuleHandleA(QUORIN_GAU_PATH), nullptr) << "unloaded after load " << load;
+        EXPECT_EQ(GetModuleHandleA(TestedGauge()), nullptr) << "unloaded after load " << load;
         if (HasFailure()) return;
     }
 }
 
 TEST(ReloadedModule, WorksWhenLoadedAwayFromItsPreferredBase) {
-    HMODULE first = LoadLibraryA(QUORIN_GAU_PATH);
-    ASSERT_NE(first, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH "): " << GetLastError();
+    HMODULE first = LoadLibraryA(TestedGauge());
+    ASSERT_NE(first, nullptr) << "LoadLibraryA(" << TestedGauge() << "): " << GetLastError();
     const IMAGE_NT_HEADERS32* headers = Headers(first);
     ASSERT_NE(headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].VirtualAddress, 0u)
         << "the module carries its relocations";
@@ -105,8 +106,8 @@ TEST(ReloadedModule, WorksWhenLoadedAwayFromItsPreferredBase) {
             << "could not reserve the free preferred base " << std::hex << preferred << ": " << GetLastError();
     }
 
-    HMODULE moved = LoadLibraryA(QUORIN_GAU_PATH);
-    EXPECT_NE(moved, nullptr) << "LoadLibraryA(" QUORIN_GAU_PATH ") with the preferred base taken: " << GetLastError();
+    HMODULE moved = LoadLibraryA(TestedGauge());
+    EXPECT_NE(moved, nullptr) << "LoadLibraryA(" << TestedGauge() << ") with the preferred base taken: " << GetLastError();
     if (moved != nullptr) {
         EXPECT_NE(reinterpret_cast<uintptr_t>(moved), preferred) << "loaded at another base";
         PowerClickAndRefresh(moved, 1);
