@@ -7,9 +7,10 @@
 # Given the driver (DRIVER, pentium_driver, after the EMULATOR that runs it: the i386 tree's
 # CMAKE_CROSSCOMPILING_EMULATOR, none where the kernel runs 32-bit programs) the run must end
 # normally and its lines equal those of the same driver as a Linux program, which has checked
-# every sweep readout against the IEEE reference (a failure of its own shows its "problem:" lines); with --expect-invalid-opcode LATER (a DLL built
-# for a later processor: pentiumpro or sse2) it must stop at an invalid opcode inside the DLL, at
-# an instruction of that processor, named by its routine.
+# every sweep readout against the IEEE reference (a failure of its own shows its "problem:"
+# lines); with --expect-invalid-opcode LATER (a DLL built for a later processor: pentiumpro or
+# sse2) it must stop at an invalid opcode inside the DLL, at an instruction of that processor,
+# named by its routine.
 # Reads: the i386 build folder (boot_sector.bin, pentium_program.bin), the driver and the DLL.
 # Writes: a scratch folder, removed at the end; the verdict on stdout.
 # Usage: run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau [EMULATOR] DRIVER
