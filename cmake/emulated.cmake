@@ -1,10 +1,10 @@
 # The emulated-processor tier, in the i386 build after cmake/i386.cmake (its pe_loader and
 # QUORIN_GAU): the shipped quorin.gau booted on emulated era processors without an operating
 # system (tests/pentium/), Bochs's Pentium and qemu-system-i386's 486. A boot sector, a bare
-# program carrying the loader's own half, and the same driver as a Linux program under qemu-i386,
-# whose lines each machine's must equal. What it proves: the module runs on the simulator's own
-# machines, and each machine refuses the builds for later processors at their first later
-# instruction, so a pass means something.
+# program carrying the loader's own half, and the same driver as a 32-bit Linux program (under the
+# tree's emulator, or natively where the kernel runs it), whose lines each machine's must equal.
+# What it proves: the module runs on the simulator's own machines, and each machine refuses the
+# builds for later processors at their first later instruction, so a pass means something.
 enable_language(ASM)
 # Its own code for the 486, down to the assembler, which refuses any later instruction.
 set(BARE_OPTIONS -m32 -ffreestanding -fno-pic -fno-pie -fno-stack-protector -fno-exceptions -fno-rtti

@@ -12,6 +12,8 @@
 # With --exact-exit-codes the tier runs only where its exit codes are exact (here natively, or in
 # the guest); where it would run through qemu-user or be left out, the run ends with status 77
 # (skipped), as a check that needs those exit codes cannot be judged.
+# Every CTest run, here or in the guest, fails when it runs nothing or fewer tests than the build
+# lists for it (tools/ctest-counted.sh).
 # Reads: BUILD (the cross build). Writes: what the tests write; BUILD/guest-tier/ (the guest's).
 # Usage: run-cross-tests.sh BUILD [--windows-only] [--exact-exit-codes] [TESTS]
 set -uo pipefail
@@ -30,20 +32,20 @@ for argument in "$@"; do
 done
 status=0
 if bash "$here/setup.sh" --runs-i386-natively; then
-    ctest --test-dir "$build" --output-on-failure --no-tests=error "${only[@]}" -R "$tests" || status=1
+    bash "$here/ctest-counted.sh" "$build" "${only[@]}" -R "$tests" || status=1
 elif [ "${QUORIN_WINDOWS_TIER:-guest}" = guest ]; then
     echo "make test: this kernel refuses 32-bit programs; the Windows tier runs in a qemu-system guest" \
          "(QUORIN_WINDOWS_TIER=qemu-user runs it through qemu-user here instead)"
-    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure --no-tests=error -LE windows -R "$tests" || status=1
+    [ ${#only[@]} -gt 0 ] || bash "$here/ctest-counted.sh" "$build" -LE windows -R "$tests" || status=1
     bash "$here/guest/run-windows-tier.sh" "$build" windows "$tests" || status=1
 elif [ "$exact" = 1 ] && [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
     echo "run-cross-tests: QUORIN_WINDOWS_TIER is '$QUORIN_WINDOWS_TIER', where the Windows tier's exit codes are not exact; skipped"
     status=77
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ] && bash "$here/setup.sh" --emulate-i386; then
-    ctest --test-dir "$build" --output-on-failure --no-tests=error "${only[@]}" -R "$tests" || status=1
+    bash "$here/ctest-counted.sh" "$build" "${only[@]}" -R "$tests" || status=1
 elif [ "$QUORIN_WINDOWS_TIER" = qemu-user ]; then
     echo "make test: this machine cannot run 32-bit programs, not even through qemu-user (neither a user namespace's own binfmt_misc nor the machine's took it; tools/setup.sh --emulate-i386 says why); the Windows tier (label windows) is left out"
-    [ ${#only[@]} -gt 0 ] || ctest --test-dir "$build" --output-on-failure --no-tests=error -LE windows -R "$tests" || status=1
+    [ ${#only[@]} -gt 0 ] || bash "$here/ctest-counted.sh" "$build" -LE windows -R "$tests" || status=1
 else
     echo "make test: QUORIN_WINDOWS_TIER is '$QUORIN_WINDOWS_TIER'; it takes guest (where unset) or qemu-user" >&2
     status=2

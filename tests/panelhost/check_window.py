@@ -3,6 +3,7 @@
 Reads: the folder holding window.out (the host's readouts), opened.txt (its opening line) and
 screen.xwd (the X display's screenshot). Writes: window.png, the window's client area cut from
 the screenshot; one line per failed check; exit status 1 if any failed."""
+import math
 import re
 import struct
 import sys
@@ -84,6 +85,36 @@ if check(set(keys) >= {"J", "Right", "Up"}, f"expected readouts of the keys J, R
         check(int(up.group(2)) == int(right.group(2)) + 10, f"Up: {right.group(2)} to {up.group(2)} knots")
 check(any(line.startswith("[") and "unload" in line for line in (folder / "window.out").read_text().splitlines()),
       "the window closed without the gauge being killed and unloaded")
+
+# ---- the defaults as `make window` meets them (panelhost.exe --window and nothing else), each held
+# to what panelhost/README.md says: about 9 NM north of Seattle-Tacoma (at the README's own
+# 47.449 -122.309), heading 180 at 120 knots, drawn at 4x. (what, the README's value, allowance)
+DEFAULTS = [
+    ("start, NM north of Seattle-Tacoma", 9, 0.5),
+    ("start, NM east of Seattle-Tacoma", 0, 0.5),
+    ("heading", 180, 0),
+    ("heading flown until a key turns it", 180, 0),
+    ("ground speed, knots", 120, 0),
+    ("scale", 4, 0),
+]
+seen = {}
+before_window = [s["command"].split(":")[0] for s in
+                 steps[:next((i for i, s in enumerate(steps) if s["command"].startswith("window")), 0)]]
+for command in before_window:
+    if place := re.fullmatch(r"at (-?[\d.]+) (-?[\d.]+)", command):
+        north, east = float(place[1]) - 47.449, float(place[2]) + 122.309
+        seen["start, NM north of Seattle-Tacoma"] = north * 60
+        seen["start, NM east of Seattle-Tacoma"] = east * 60 * math.cos(math.radians(float(place[1])))
+    elif turn := re.fullmatch(r"heading ([\d.]+)", command):
+        seen["heading"] = float(turn[1])
+if "J" in keys and (flown := re.search(r"heading (\d+)\s+(\d+) knots", keys["J"]["command"])):
+    seen["heading flown until a key turns it"], seen["ground speed, knots"] = float(flown[1]), float(flown[2])
+if where:
+    seen["scale"] = int(where.group(3))
+for name, value, allowance in DEFAULTS:
+    check(name in seen and abs(seen[name] - value) <= allowance,
+          f"default {name}: {round(seen[name], 2)}, panelhost/README.md says {value}" if name in seen else
+          f"default {name}: not shown, panelhost/README.md says {value} (the steps before the window: {before_window})")
 
 # ---- the screenshot: the client area cut out, the face lit with green text, a status line below
 if where:

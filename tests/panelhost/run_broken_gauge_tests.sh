@@ -4,7 +4,8 @@
 # Usage: run_broken_gauge_tests.sh panelhost.exe broken_gauge.gau quorin.gau
 # CASES, an extended regex, runs only the cases whose names it matches. Cases run side by side,
 # JOBS at a time (the processors unless set), each within CASE_SECONDS (120, or 300 where Wine
-# is emulated) or failed as one that did not end.
+# is emulated), and the time it waits out by design (WAITS: the default watchdog's 20 seconds),
+# or failed as one that did not end.
 # Reads: the three programs. Writes: a temporary folder, kept and named when a case fails; a line
 # a case and a closing line: how many passed and failed, how many were judged by exit code and
 # message and how many by message only (emulated fault and hang cases), and which were skipped,
@@ -37,7 +38,8 @@ export WINE_RUN_KEEP_SERVER=1
 trap '"$root/tools/wine-run.sh" --stop' EXIT
 "$root/tools/wine-run.sh" --start
 
-# judge NAME STATUS SECONDS EXIT PATTERN FILE: one line in results/NAME, "ok: ..." or "FAILED: ...".
+# judge NAME STATUS SECONDS EXIT PATTERN FILE: one line in results/NAME, "ok: ..." or "FAILED: ...";
+# limit is the case's.
 judge() {
     local name=$1 status=$2 seconds=$3 exit=$4 pattern=$5 said=$6
     if { [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; } && [ "$seconds" -ge "$limit" ]; then
@@ -52,10 +54,10 @@ judge() {
 }
 
 # run_case NAME EXIT PATTERN FOLDER MODE ARGUMENT...: panelhost.exe from program/, run in FOLDER
-# with BROKEN_GAUGE=MODE, within the time limit; PATTERN (extended regex) must match its stderr, or
-# its stdout when EXIT is 0.
+# with BROKEN_GAUGE=MODE, within the time limit and WAITS; PATTERN (extended regex) must match its
+# stderr, or its stdout when EXIT is 0.
 run_case() {
-    local name=$1 exit=$2 pattern=$3 folder=$4 mode=$5
+    local name=$1 exit=$2 pattern=$3 folder=$4 mode=$5 limit=$((limit + ${WAITS:-0}))
     shift 5
     local out="$work/$name.out" err="$work/$name.err" status started=$SECONDS again=
     for try in 1 2; do
@@ -145,6 +147,10 @@ case_ filter-replaced 4 "the callback of element 1, step 1, refresh: it put an u
 case_ mouse-map-without-end 4 "the mouse map has no end record inside the gauge's image" no-end-record broken.gau
 hung_message="the callback of element 1 has not returned after 2 seconds, step 1, refresh"
 fault_case routine-never-returns 7 "$hung_message" "$hung_message" hang broken.gau --watchdog 2 refresh
+# The watchdog as make demo and make window run it, without --watchdog: on, 20 seconds
+# (panelhost/README.md), waited out.
+default_hung="the callback of element 1 has not returned after 20 seconds, step 1, refresh"
+WAITS=20 fault_case routine-never-returns-by-default 7 "$default_hung" "$default_hung" hang broken.gau refresh
 fault_case routine-fetching-forever 7 "$hung_message" "$hung_message" fetch-forever broken.gau --watchdog 2 refresh
 # The watchdog counts a routine's own time only: an update routine whose refresh runs past it,
 # most of that inside a host service (slot 27, which calls the text callback), is not ended,

@@ -7,9 +7,10 @@
 # Given the driver (DRIVER, pentium_driver, after the EMULATOR that runs it: the i386 tree's
 # CMAKE_CROSSCOMPILING_EMULATOR, none where the kernel runs 32-bit programs) the run must end
 # normally and its lines equal those of the same driver as a Linux program, which has checked
-# every sweep readout against the IEEE reference; with --expect-invalid-opcode LATER (a DLL built
-# for a later processor: pentiumpro or sse2) it must stop at an invalid opcode inside the DLL, at
-# an instruction of that processor, named by its routine.
+# every sweep readout against the IEEE reference (a failure of its own shows its "problem:"
+# lines); with --expect-invalid-opcode LATER (a DLL built for a later processor: pentiumpro or
+# sse2) it must stop at an invalid opcode inside the DLL, at an instruction of that processor,
+# named by its routine.
 # Reads: the i386 build folder (boot_sector.bin, pentium_program.bin), the driver and the DLL.
 # Writes: a scratch folder, removed at the end; the verdict on stdout.
 # Usage: run_pentium_test.sh MACHINE I386_BUILD_FOLDER GAUGE.gau [EMULATOR] DRIVER
@@ -90,6 +91,16 @@ esac
 if [ "$1" = --expect-invalid-opcode ]; then
     exec python3 "$here/check_runs.py" --invalid-opcode "$machine" "$channel" "$work/output" "$gauge" "${2:-}"
 fi
-"$@" "$gauge" >"$work/linux.out" 2>"$work/linux.err" || {
-    echo "$machine: the same driver as a Linux program failed:"; head -20 "$work/linux.err"; exit 1; }
-python3 "$here/check_runs.py" --same "$machine" "$channel" "$work/output" "$work/linux.out"
+# What runs the Linux driver, named in every message that compares with it: the tree's emulator,
+# or the kernel itself where the tree has none.
+if [ $# -gt 1 ]; then reference=${1##*/}; else reference="the native driver"; fi
+status=0
+"$@" "$gauge" >"$work/linux.out" 2>"$work/linux.err" || status=$?
+if [ "$status" -ne 0 ]; then
+    # The driver says what went wrong in its own output ("problem: ..." lines, then "end: N
+    # problems"); only what the reference found and a failed start go to its errors.
+    echo "$machine: the same driver as a Linux program ($reference) failed with status $status:"
+    { grep -E '^(problem|end): ' "$work/linux.out" | head -20 || true; head -20 "$work/linux.err"; } | sed 's/^/  /'
+    exit 1
+fi
+python3 "$here/check_runs.py" --same "$machine" "$channel" "$work/output" "$work/linux.out" "$reference"

@@ -8,7 +8,9 @@
 # source tree), the source tree, the cached guest image and 32-bit probe.
 # Writes: BUILD/guest-tier/ (job/, what is passed in; out/, what comes back: ctest.log,
 # LastTest.log, status, kept/ with the temporary folders of tests that failed; console.log, the
-# guest's console). Progress lines (the guest's console, "guest: ..." and CTest's) on stdout.
+# guest's console). Progress lines (the guest's console, "guest: ..." and CTest's) on stdout, and
+# how many tests ran in the guest of those the build lists here (tools/ctest-counted.sh): a copy
+# that left some of CTest's files out fails the tier.
 # LABEL (windows) and TESTS (a CTest -R expression, all unless given) choose the tests; CASES is
 # passed on to the broken-gauge table, as when it runs here.
 # Usage: run-windows-tier.sh BUILD [LABEL [TESTS]]
@@ -48,6 +50,12 @@ echo "guest tier: booting the guest ($image, $(nproc) processors here; within $l
 status=0
 bash "$here/boot.sh" "$image" "$work/job" "$work/out" "$limit" "source=$source_tree" "build=$build" |
     tee "$work/console.log" | grep --line-buffered -v '^\s*$' || status=$?
+# As many tests ran in the guest as this side's build lists for the tier.
+counted_status=0
+counted=$(bash "$source_tree/tools/ctest-counted.sh" --ran "$work/out/ctest.log" "$build" -L "$label" -R "$tests") ||
+    counted_status=$?
+echo "guest tier: ${counted#ctest: }"
+[ "$counted_status" -eq 0 ] || [ "$status" -ne 0 ] || status=1
 # The broken-gauge table, where it ran: its closing line, and no case skipped (in the guest every
 # case runs, judged by its exit code).
 log="$work/out/LastTest.log"
