@@ -21,8 +21,7 @@ add_test(NAME waypoint_tables_reproducible
     COMMAND ${CMAKE_SOURCE_DIR}/tools/airports/check_generated.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(waypoint_tables_reproducible PROPERTIES SKIP_RETURN_CODE 77)
 # The same tables and the plain database held to the digest the generator wrote with them, on every
-# machine: a hand edit
-# fails even where the npm package cannot be installed.
+# machine: a hand edit fails even where the npm package cannot be installed.
 add_test(NAME waypoint_tables_digest
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/airports/generate.py --root ${CMAKE_SOURCE_DIR} --check-digest)
 add_test(NAME makefile_reconfigures
