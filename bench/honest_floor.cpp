@@ -110,7 +110,7 @@ inline WaypointOffsetResult Offset(const WaypointRow& w, double latitude, double
 }
 
 // The distance as the readout shows it, formatted straight into the element's buffer: for every
-// selection and an aircraft in the world it is 8 characters ("%3d.%d NM" below 9.95 NM).
+// selection and an aircraft in the world it is 8 characters (with one decimal below 9.95 NM).
 [[gnu::noipa]] double DistanceBody() {
     const double selection = Selection;
     SetHiddenFlag(DistanceText.header, Power == 0);
@@ -147,7 +147,7 @@ inline WaypointOffsetResult Offset(const WaypointRow& w, double latitude, double
     return selection;
 }
 
-// "WP %4d" is 7 characters for every selection: formatted straight into the buffer.
+// The number is 7 characters for every selection: formatted straight into the buffer.
 [[gnu::noipa]] double __stdcall NumberCallback(uint32_t, uint32_t) {
     const double number = Selection + 1.0;
     SetHiddenFlag(NumberText.header, Power == 0);

@@ -27,8 +27,8 @@ inline constexpr uint16_t FpuExceptionBits = 0x003F;
 #ifdef QUORIN_X87_ARITHMETIC
 // The word the open scope set, and the same rounding toward zero: a conversion to an integer
 // inside the scope (host/truncate.h) loads one and then the other, with nothing to save or work
-// out. Scopes never nest (the host calls one routine at a time); outside them these are the
-// module's word over Windows' default.
+// out. Scopes never nest (the host calls one routine at a time). Before the first scope they hold
+// the module's word as it is made from Windows' default word (the tests call some routines bare).
 struct ScopeControlWords {
     uint16_t exact;
     uint16_t truncating;

@@ -33,8 +33,8 @@ int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& o
     // exceed half a turn; a gap above 10,800 but below 10,801 truncates to 10,800 and keeps the
     // reversed sign. The truncation of the gap exceeds 10,800 in size exactly when the gap itself
     // is 10,801 or more in size, so two comparisons of the double make the test with no
-    // conversion (a NaN gap, which turns the sign where the conversion's lowest integer would, has
-    // a NaN east offset, and the bearing comes out the same).
+    // conversion. Only a NaN gap (a NaN host longitude) is told apart: its truncation, the lowest
+    // integer, turned the sign; the east offset is NaN then, and the bearing is the same either way.
     float east = offset.east;
     if (waypointLongitude < 0) {
         const double apart = static_cast<double>(offset.waypointLongitude) - offset.aircraftLongitude;
