@@ -5,12 +5,15 @@ i486 clocks (tools/i486_clocks.py), and where they go.
 Runs build/i386/quorin_instruction_count (bench/instruction_count.cpp) under qemu-i386 with one
 instruction to a translation block and the execution log filtered to the addresses that matter:
 the DLL, loaded at its preferred base; the tests' USER32 formatter (wsprintfA); the module's x87
-routines; the honest floor's routines (bench/honest_floor.cpp, namespace honest_floor); and the
-driver's phase marks. qemu logs one line per executed instruction there, so the counts are the same
+routines; the honest floor's routines (bench/honest_floor.cpp, namespace honest_floor: its entry
+points and what they call, not its preparation nor Refresh, which stands for the host's walk); and
+the driver's phase marks. qemu logs one line per executed instruction there, so the counts are the same
 on every run and every machine. Routines inside the DLL are named from quorin-symbols.gau, the same
 link with its symbols kept. Each executed instruction is weighed by the i486 clock table, from its
 disassembly; a conditional jump by whether the trace shows it taken (the next instruction logged
 is not the one after it); a repeated string instruction by its starts and its iterations. An instruction the table does not hold ends the count.
+Beside the ratio of the whole refresh to the floor it prints the ratio of their own code, without
+wsprintfA, which both call with the same texts.
 
 Reads: the driver, build/quorin.gau, build/quorin-symbols.gau, the i386 build's libquorin_logic.a.
 Writes: the report on standard output and, with --json FILE, the counts as JSON.
