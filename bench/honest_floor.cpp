@@ -1,7 +1,8 @@
 // The honest floor of a refresh (bench/honest_floor.h): the six entry points' irreducible work,
 // with the module's own x87 routines (Cosine, ArcTangent2, SquareRoot) and exact-arithmetic scope,
 // and the tests' wsprintfA. Built with the module's code generation; every routine of this
-// namespace but Prepare, Select, Refresh and Last is counted by tools/count_instructions.py.
+// namespace but Prepare (with RowAt), Select, Refresh and Last is counted by
+// tools/count_instructions.py.
 // Reads: the waypoint tables (Prepare), the host's services table, the selection, power and
 // aircraft. Writes: the floor's own records, text buffers and variable records.
 #include "bench/honest_floor.h"
