@@ -1,39 +1,38 @@
 // The honest floor of a refresh: all that any implementation of the gauge must do when the host
 // refreshes its six elements, counted by `make bench` the same way as the module
-// (bench/instruction_count.cpp, tools/count_instructions.py). Per refresh: each of the six
-// callbacks converts the selection to a row (a truncation) and shows or hides its element; the
-// bearing and the distance each convert the aircraft's latitude and longitude and work out the
-// offset to the waypoint from them, with its one cosine (every call recomputes from its inputs),
-// inside their own control-word scope; the bearing its arc tangent and truncation (and, for a
-// waypoint west of the prime meridian, the sign fix's), the distance its square root and
-// truncation; the label copies, and the two formatted writes, the distance as the readout shows
-// it ("%3d.%d NM" below 9.95 NM). What depends only on a waypoint's row of the constant tables
-// (its latitude and longitude in arc-minutes, its cosine, which labels it has) may be computed
-// once, at build time: here by Prepare, outside the counted work.
-// Reads: the waypoint tables, the aircraft and selection handed to Prepare and Refresh.
-// Writes: the floor's own six text buffers and hidden flags.
+// (bench/instruction_count.cpp, tools/count_instructions.py), and built with the module's code
+// generation (cmake/bench.cmake). Six entry points, each returning a double, as the host calls
+// them; docs/performance.md says point by point what each must do and what it may leave out.
+// What depends only on a waypoint's row of the constant tables (its latitude and longitude in
+// arc-minutes, its cosine, which labels it has) may be computed once, at build time: here by
+// Prepare, outside the counted work.
+// Reads: the waypoint tables, the host's services table, the selection, power and aircraft the
+// driver sets. Writes: the floor's own element records, text buffers and variable records.
 #pragma once
 #include <cstdint>
 
+#include "host/host_services.h"
+
 namespace honest_floor {
 
-struct Aircraft {
-    double latitude, longitude, heading;  // the host's units
-};
+// Fills the per-row constants, from the module's own arithmetic, and takes the host's services
+// table (the one the stand-in host wrote into the module's import table). Not counted.
+void Prepare(HostServiceSlot* services);
 
-// Fills the per-row constants, from the module's own arithmetic. Not counted.
-void Prepare();
+// What the host does before it walks the face, not counted: the selection (a whole number, 0 to
+// 3774) and power as the buttons leave them, and the distance's source variables brought up to date.
+void Select(double selection, uint16_t power);
 
-// One refresh of the selection (a whole number, 0 to 3774), as the host walks the face; power as
-// PowerSwitch.
-void Refresh(double selection, const Aircraft& aircraft, uint16_t power);
+// One refresh: the six entry points in the order the host walks the face. Not counted itself
+// (the host's walk); the entry points are.
+void Refresh();
 
-// What the floor wrote, for a check that it did the work: the six texts and the bearing.
+// What the floor wrote: the five texts, from its text buffers, the bearing and the hidden bits.
 struct Readouts {
-    char name[16], distance[16], region[16], number[16], stateCountry[16];
+    const char *name, *distance, *region, *number, *stateCountry;
     int32_t bearing;
-    uint32_t hidden;
+    uint32_t hidden;  // bit 0 the needle, then the five texts in the face's order
 };
-const Readouts& Last();
+Readouts Last();
 
 }  // namespace honest_floor

@@ -4,7 +4,8 @@
 // with a call of PhaseMark, which the counter sees in the trace: 1 to 6 each callback alone, 7 the
 // whole refresh (all six, in the order of the face's child list), 8 the honest floor of a refresh
 // (bench/honest_floor.h), whose per-row constants are prepared before any phase. After the phases
-// it checks that the floor showed what the module shows, for every selection.
+// it checks that the floor showed what the module shows, every text, the bearing and the hidden
+// bits, for every selection.
 // Reads: the DLL at argv[1]. Writes: one line, "module BASE SIZE", then the phases; a line for
 // each selection where the floor and the module disagree, and then fails.
 #include <cstdio>
@@ -36,8 +37,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(headers.OptionalHeader.SizeOfImage));
     std::fflush(stdout);
 
-    honest_floor::Prepare();
-    const honest_floor::Aircraft aircraft{AircraftLatitude, AircraftLongitude, AircraftHeading};
+    honest_floor::Prepare(TheStandInHost.services);
 
     using Callback = void (*)(Gauge&);
     const Callback callbacks[6] = {
@@ -61,22 +61,35 @@ int main(int argc, char** argv) {
         for (const Callback callback : callbacks) callback(gauge);
     }
     PhaseMark(8);
-    for (int index = 0; index < WaypointCount; ++index) honest_floor::Refresh(index, aircraft, 0);
+    for (int index = 0; index < WaypointCount; ++index) {
+        honest_floor::Select(index, 0);
+        honest_floor::Refresh();
+    }
     PhaseMark(9);
 
+    // Each readout and hidden bit of the floor against the module's, at every selection.
     int disagreements = 0;
     for (int index = 0; index < WaypointCount; ++index) {
         gauge.Select(index);
         const int32_t bearing = static_cast<int32_t>(gauge.face.needle->slots[2].callback(0));
-        for (int child = 1; child <= 5; ++child) gauge.Text(child).callback(0, 0);
-        honest_floor::Refresh(index, aircraft, 0);
-        const honest_floor::Readouts& floor = honest_floor::Last();
+        uint32_t hidden = gauge.face.needle->header.flags & HiddenFlag ? 1 : 0;
+        for (int child = 1; child <= 5; ++child) {
+            gauge.Text(child).callback(0, 0);
+            hidden |= (gauge.Text(child).header.flags & HiddenFlag ? 1u : 0u) << child;
+        }
+        honest_floor::Select(index, 0);
+        honest_floor::Refresh();
+        const honest_floor::Readouts floor = honest_floor::Last();
         const char* const floorTexts[5] = {floor.name, floor.distance, floor.region, floor.number, floor.stateCountry};
-        bool same = bearing == floor.bearing;
+        bool same = bearing == floor.bearing && hidden == floor.hidden;
         for (int child = 1; child <= 5; ++child) same = same && std::strcmp(gauge.Text(child).textBuffer, floorTexts[child - 1]) == 0;
-        if (!same && ++disagreements <= 10)
-            std::fprintf(stderr, "instruction_count: at %d the floor shows %d \"%s\" \"%s\", the module %d \"%s\" \"%s\"\n", index,
-                         floor.bearing, floor.distance, floor.number, bearing, gauge.Text(2).textBuffer, gauge.Text(4).textBuffer);
+        if (!same && ++disagreements <= 10) {
+            std::fprintf(stderr, "instruction_count: at %d the floor shows %d ", index, floor.bearing);
+            for (const char* text : floorTexts) std::fprintf(stderr, "\"%s\" ", text);
+            std::fprintf(stderr, "hidden %x, the module %d ", floor.hidden, bearing);
+            for (int child = 1; child <= 5; ++child) std::fprintf(stderr, "\"%s\" ", gauge.Text(child).textBuffer);
+            std::fprintf(stderr, "hidden %x\n", hidden);
+        }
     }
     if (disagreements) {
         std::fprintf(stderr, "instruction_count: the floor disagrees with the module at %d selections\n", disagreements);

@@ -11,9 +11,13 @@ if(WIN32)
     add_dependencies(quorin_dll_bench quorin)
 elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # The instructions a refresh executes inside quorin.gau, counted under qemu-i386, through the
-    # loader of cmake/i386.cmake. The honest floor (bench/honest_floor.h) is built as the module is.
+    # loader of cmake/i386.cmake. The honest floor (bench/honest_floor.h) is built as the module is:
+    # its options, and no position-independent code (a DLL at its preferred base has none), so
+    # the program is linked at a fixed address too.
     add_executable(quorin_instruction_count bench/instruction_count.cpp bench/honest_floor.cpp ${HOSTCORE_SOURCES})
-    set_source_files_properties(bench/honest_floor.cpp PROPERTIES COMPILE_OPTIONS "${MODULE_ARCH_OPTIONS}")
+    set_source_files_properties(bench/honest_floor.cpp PROPERTIES
+        COMPILE_OPTIONS "${MODULE_COMPILE_OPTIONS};${MODULE_ARCH_OPTIONS};-fno-pic;-fno-pie")
+    target_link_options(quorin_instruction_count PRIVATE -no-pie)
     target_link_libraries(quorin_instruction_count PRIVATE pe_loader)
 else()
     # The callbacks' timings, where Google Benchmark is installed.

@@ -12,6 +12,10 @@
 #include "host/system_format.h"
 #include "host/truncate.h"
 
+static_assert(AirportNameTextLength == NameSlotSize - 2, "a name and its terminator fit the element");
+static_assert(RegionTextLength == RegionLabelLength && StateCountryTextLength == StateCountryLabelLength,
+              "each label fills its element");
+
 namespace {
 
 // The bodies run under the module's control word (host/fpu_control.h): the selection is compared
@@ -20,7 +24,7 @@ namespace {
     const double v = WaypointIndex;
     SetHiddenFlag(AirportNameText.header, PowerSwitch == 0);
     if (const int32_t slot = WholeIndex(v, WaypointCount); slot >= 0) {
-        WriteElementText(AirportNameText, WaypointNameTable[slot]);
+        WriteShortText(AirportNameText, WaypointNameTable[slot]);  // at most 14 characters
     }
     return v;
 }
@@ -28,7 +32,7 @@ namespace {
 [[gnu::noipa]] double ShowRegionLabel() {
     const double v = WaypointIndex;
     SetHiddenFlag(RegionText.header, PowerSwitch == 0);
-    if (const RegionRow* row = RegionRowHolding(v)) WriteElementText(RegionText, row->label);
+    if (const RegionRow* row = RegionRowHolding(v)) WriteFullLengthText<RegionTextLength>(RegionText, row->label);
     return v;
 }
 
@@ -36,8 +40,8 @@ namespace {
     const double v = WaypointIndex + 1.0;
     SetHiddenFlag(WaypointNumberText.header, PowerSwitch == 0);
     char text[SystemFormatBufferSize];
-    wsprintfA(text, "WP %4d", TruncateToInt32(v));
-    WriteElementText(WaypointNumberText, text);
+    wsprintfA(text, "WP %4d", TruncateInExactScope(v));  // 7 characters or more
+    WriteFullLengthText<WaypointNumberTextLength>(WaypointNumberText, text);
     return v;
 }
 
@@ -45,7 +49,7 @@ namespace {
     const double v = WaypointIndex;
     SetHiddenFlag(StateCountryText.header, PowerSwitch == 0);
     if (const StateCountryRow* row = StateCountryRowHolding(v)) {
-        WriteElementText(StateCountryText, row->label);
+        WriteFullLengthText<StateCountryTextLength>(StateCountryText, row->label);
     }
     return v;
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "database/waypoint_database.h"
+#include "host/truncate.h"
 
 // Row r is region r; rows follow each other without gap and cover 0 to 3774.
 constexpr RegionRow RegionTable[RegionCount] = {
@@ -247,7 +248,8 @@ constexpr std::array<uint8_t, StateCountryCount> RegionRowOfStateCountryRow = []
 }();
 
 // The whole waypoint at or below v, if v lies from 0 up to the last airport, else -1 (NaN too).
-int32_t WaypointAtOrBelow(double v) { return v >= 0.0 && v < WaypointCount ? static_cast<int32_t>(v) : -1; }
+// The callers run inside an exact-arithmetic scope (the label callbacks, the buttons).
+int32_t WaypointAtOrBelow(double v) { return v >= 0.0 && v < WaypointCount ? TruncateInExactScope(v) : -1; }
 
 }  // namespace
 

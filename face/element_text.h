@@ -1,6 +1,6 @@
 // What every element callback does to its own element: show or hide it, and write its text.
-// Reads: the element's maximum text length. Writes: the element's flags word (the hidden bit only)
-// and its text buffer, never more than the maximum length and a terminator.
+// Reads: the element's text buffer address. Writes: the element's flags word (the hidden bit only)
+// and its text buffer, never more than the element's maximum length and a terminator.
 #pragma once
 #include "face/element_records.h"
 
@@ -9,6 +9,20 @@ inline void SetHiddenFlag(ElementHeader& element, bool hidden) {
     element.flags = hidden ? (element.flags | HiddenFlag) : (element.flags & ~HiddenFlag);
 }
 
-// Copies text, terminator included, into the element's buffer, cut to the element's maximum
-// length so that no selection or host value can write past the buffer the host gave.
-void WriteElementText(TextElementRecord& element, const char* text);
+// Writes a text of at least Length characters, Length being the element's maximum length: its
+// first Length characters and a terminator, copied as a block, never past the buffer. A label of
+// exactly that length ends as its own terminator would end it; a formatted text that could run
+// longer (from a wild host value) is cut.
+template <int32_t Length>
+inline void WriteFullLengthText(TextElementRecord& element, const char* text) {
+    char* const buffer = element.textBuffer;
+    __builtin_memcpy(buffer, text, Length);
+    buffer[Length] = '\0';
+}
+
+// A name of at most the element's maximum length: up to its terminator, with nothing to bound.
+inline void WriteShortText(TextElementRecord& element, const char* text) {
+    char* buffer = element.textBuffer;
+    while ((*buffer++ = *text++) != '\0') {
+    }
+}

@@ -5,6 +5,13 @@
 
 inline constexpr int MouseRectCount = 14;
 
+// Each text element's maxLength: the longest text its callback writes, in characters.
+inline constexpr int32_t AirportNameTextLength = 14;
+inline constexpr int32_t DistanceTextLength = 8;       // "%5d NM"
+inline constexpr int32_t RegionTextLength = 8;
+inline constexpr int32_t WaypointNumberTextLength = 7;  // "WP %4d"
+inline constexpr int32_t StateCountryTextLength = 14;
+
 // The gauge header every element points back to (module/gauge_records.h defines it).
 extern GaugeHeaderRecord GaugeHeader;
 

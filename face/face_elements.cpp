@@ -68,12 +68,12 @@ constinit BearingSpriteRecord BearingSprite = {
 
 // The first source variable of the airport name holds WaypointIndex (controls/selection.h).
 constinit TextElementRecord AirportNameText =
-    Text(5, 73, 112, 14, 0, 0, AirportNameCallback);
+    Text(5, 73, 112, AirportNameTextLength, 0, 0, AirportNameCallback);
 constinit TextElementRecord DistanceText =
-    Text(53, 22, 64, 8, AircraftLatitudeVar, AircraftLongitudeVar, DistanceCallback);
+    Text(53, 22, 64, DistanceTextLength, AircraftLatitudeVar, AircraftLongitudeVar, DistanceCallback);
 constinit TextElementRecord RegionText =
-    Text(53, 39, 64, 8, 0, 0, RegionLabelCallback);
+    Text(53, 39, 64, RegionTextLength, 0, 0, RegionLabelCallback);
 constinit TextElementRecord WaypointNumberText =
-    Text(61, 5, 56, 7, 0, 0, WaypointNumberCallback);
+    Text(61, 5, 56, WaypointNumberTextLength, 0, 0, WaypointNumberCallback);
 constinit TextElementRecord StateCountryText =
-    Text(5, 56, 112, 14, 0, 0, StateCountryLabelCallback);
+    Text(5, 56, 112, StateCountryTextLength, 0, 0, StateCountryLabelCallback);

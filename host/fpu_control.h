@@ -25,11 +25,23 @@ inline constexpr uint16_t FpuExceptionBits = 0x003F;
 // cannot inline into it, nor move or merge (WithExactArithmetic below). The two ends are inlined
 // into the routine that opens the scope, which tools/check_exact_scopes.py reads.
 #ifdef QUORIN_X87_ARITHMETIC
+// The word the open scope set, and the same rounding toward zero: a conversion to an integer
+// inside the scope (host/truncate.h) loads one and then the other, with nothing to save or work
+// out. Scopes never nest (the host calls one routine at a time). Before the first scope they hold
+// the module's word as it is made from Windows' default word (the tests call some routines bare).
+struct ScopeControlWords {
+    uint16_t exact;
+    uint16_t truncating;
+};
+inline constexpr uint16_t FpuTowardZero = 0x0C00;
+inline constinit ScopeControlWords ScopeControl = {0x027F, 0x027F | FpuTowardZero};
+
 struct ExactArithmeticScope {
     [[gnu::always_inline]] ExactArithmeticScope() {
         asm volatile("fnstcw %0" : "=m"(callerControl));
         const uint16_t exact = static_cast<uint16_t>((callerControl & ~FpuControlFields) | FpuExactControl);
-        asm volatile("fldcw %0" : : "m"(exact) : "memory");
+        ScopeControl = {exact, static_cast<uint16_t>(exact | FpuTowardZero)};
+        asm volatile("fldcw %0" : : "m"(ScopeControl.exact) : "memory");
     }
     [[gnu::always_inline]] ~ExactArithmeticScope() {
         // A flag raised under the module's masks whose exception the caller has unmasked would

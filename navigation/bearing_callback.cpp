@@ -31,23 +31,25 @@ int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& o
     // full turn, which (for an aircraft longitude from 0 up to a turn) only a waypoint west of the
     // prime meridian can need. Turn it back when the whole arc-minutes between the two longitudes
     // exceed half a turn; a gap above 10,800 but below 10,801 truncates to 10,800 and keeps the
-    // reversed sign. Compared both ways instead of taking an absolute value, which would overflow
-    // for the lowest integer that a wild host value truncates to.
+    // reversed sign. The truncation of the gap exceeds 10,800 in size exactly when the gap itself
+    // is 10,801 or more in size, so two comparisons of the double make the test with no
+    // conversion. Only a NaN gap (a NaN host longitude) is told apart: its truncation, the lowest
+    // integer, turned the sign; the east offset is NaN then, and the bearing is the same either way.
     float east = offset.east;
     if (waypointLongitude < 0) {
-        const int32_t apart = TruncateToInt32(static_cast<double>(offset.waypointLongitude) -
-                                              offset.aircraftLongitude);
-        if (apart > HalfTurnArcMinutes || apart < -HalfTurnArcMinutes) east = -east;
+        const double apart = static_cast<double>(offset.waypointLongitude) - offset.aircraftLongitude;
+        if (apart >= HalfTurnArcMinutes + 1 || apart <= -(HalfTurnArcMinutes + 1)) east = -east;
     }
 
     // Radians from east, counter-clockwise (a diagonal's from its constant, the rest from fpatan);
-    // then degrees from north, clockwise, less the heading.
+    // then degrees from north, clockwise, less the heading. The module's word rounds each step to
+    // double as it is made, so the bearing needs no store to be the double it names.
     const double angle = OffsetAngle<ArcTangent2>(offset.north, east);
-    const double bearing = Double(NorthFromEast - angle * DegreesPerRadian - heading);
+    const double bearing = NorthFromEast - angle * DegreesPerRadian - heading;
 
     // Whole degrees toward zero, kept to 16 bits (wrapping, for host headings far out of range),
     // and one turn added to a negative value: -0.9 gives 0, -1.2 gives 359.
-    int16_t degrees = static_cast<int16_t>(TruncateToInt32(bearing));
+    int16_t degrees = static_cast<int16_t>(TruncateInExactScope(bearing));
     if (degrees < 0) degrees = static_cast<int16_t>(degrees + FullTurnDegrees);
     return degrees;
 }

@@ -2,6 +2,7 @@
 #include "navigation/distance_text.h"
 
 #include "face/element_text.h"
+#include "face/face.h"
 #include "host/system_format.h"
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
@@ -27,12 +28,12 @@ void WriteDistanceText(TextElementRecord& element, float distance) {
         // has 24 significant bits, so miles * 10 is exact in double, and adding 0.5 is exact from
         // 2^-23 up (below that the sum stays under 1 however it rounds). Truncating it rounds the
         // float's exact value half up: 0 to 99 tenths, shown as "%5.1f" would, 3 + 1 + 1 wide.
-        const int32_t tenths = TruncateToInt32(miles * 10.0 + 0.5);
+        const int32_t tenths = TruncateInExactScope(miles * 10.0 + 0.5);
         wsprintfA(text, "%3d.%d NM", tenths / 10, tenths % 10);
     } else {
         // Truncated, not rounded: 84.85 shows 84. NaN and huge values give INT32_MIN, whose text
         // is longer than the field and is cut to the element's 8 characters.
-        wsprintfA(text, "%5d NM", TruncateToInt32(miles));
+        wsprintfA(text, "%5d NM", TruncateInExactScope(miles));
     }
-    WriteElementText(element, text);
+    WriteFullLengthText<DistanceTextLength>(element, text);  // both forms 8 characters or more
 }

@@ -1,6 +1,6 @@
 // The distance from a waypoint offset and its 8-character readout text.
-// Reads: the offset or distance handed in. Writes: only the text element handed in, through
-// WriteElementText, so never past its buffer.
+// Reads: the offset or distance handed in. Writes: only the text element handed in (of the
+// distance's length, 8), its first 8 characters and a terminator, so never past its buffer.
 #pragma once
 #include "face/element_records.h"
 #include "navigation/navigation.h"

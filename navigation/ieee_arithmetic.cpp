@@ -42,10 +42,11 @@ double ArcTangent2(double y, double x) {
 }
 
 double SquareRoot(double value) {
-    // With 53-bit precision set, fsqrt rounds as IEEE double.
-    long double result;
-    asm("fsqrt" : "=t"(result) : "0"(static_cast<long double>(value)));
-    return Double(result);
+    // Under the module's word (53-bit precision) fsqrt rounds as IEEE double itself: unlike fcos
+    // and fpatan, whose results are wider whatever the word, it needs no store to round it.
+    double result;
+    asm("fsqrt" : "=t"(result) : "0"(value));
+    return result;
 }
 
 #else

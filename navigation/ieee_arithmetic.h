@@ -22,7 +22,8 @@ inline double Double(long double value) {
 }
 
 // The cosine of radians and the arc tangent of y / x in radians from -pi to pi (0 when both are 0),
-// each rounded to double; the square root of a double, correctly rounded.
+// each rounded to double; the square root of a double, correctly rounded under the module's word,
+// where the module calls it.
 double Cosine(double radians);
 double ArcTangent2(double y, double x);
 double SquareRoot(double value);

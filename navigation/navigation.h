@@ -32,8 +32,12 @@ WaypointOffsetResult WaypointOffsetFromRow(const WaypointRow& waypoint, double a
                                            double aircraftLongitude);
 
 // index: row of the position tables (0 to 3775). aircraftLatitude: metres north,
-// 30.8695987654321 per arc-second. aircraftLongitude: eastward, 2^48 to the full turn.
-WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude);
+// 30.8695987654321 per arc-second. aircraftLongitude: eastward, 2^48 to the full turn. A row's own
+// values were worked out when the module was built: the same bits (the tests compare every row),
+// without their six divisions and cosine on every call.
+inline WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude) {
+    return WaypointOffsetFromRow(WaypointRowTable[index], aircraftLatitude, aircraftLongitude);
+}
 // The same from a waypoint's own table values: LatitudeTable's and LongitudeTable's units.
 WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
                                         double aircraftLatitude, double aircraftLongitude);

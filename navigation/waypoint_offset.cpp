@@ -75,8 +75,9 @@ WaypointOffsetResult WaypointOffsetFromRow(const WaypointRow& waypoint, double a
 
     // The short way round. The first test looks at the difference before it is rounded to single
     // (a difference a hair below -10,800 that rounds to -10,800 still gets the full turn added);
-    // the second replacement turns the sign round, which the bearing sets right afterwards.
-    const double exactDifference = Double(static_cast<double>(wLongitude) - aLongitude);
+    // the second replacement turns the sign round, which the bearing sets right afterwards. The
+    // module's word rounds the difference to double as it is made: no store is needed for that.
+    const double exactDifference = static_cast<double>(wLongitude) - aLongitude;
     float difference = Single(exactDifference);
     if (exactDifference < -HalfTurnArcMinutes)
         difference = Single(static_cast<double>(difference) + FullTurnArcMinutes);
@@ -94,10 +95,4 @@ WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypoi
                                         double aircraftLatitude, double aircraftLongitude) {
     return WaypointOffsetFromRow(WaypointRowFrom(waypointLatitude, waypointLongitude), aircraftLatitude,
                                  aircraftLongitude);
-}
-
-// A row's own values were worked out when the module was built: the same bits (the tests compare
-// every row), without their six divisions and cosine on every call.
-WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitude, double aircraftLongitude) {
-    return WaypointOffsetFromRow(WaypointRowTable[index], aircraftLatitude, aircraftLongitude);
 }

@@ -5,12 +5,15 @@ i486 clocks (tools/i486_clocks.py), and where they go.
 Runs build/i386/quorin_instruction_count (bench/instruction_count.cpp) under qemu-i386 with one
 instruction to a translation block and the execution log filtered to the addresses that matter:
 the DLL, loaded at its preferred base; the tests' USER32 formatter (wsprintfA); the module's x87
-routines; the honest floor's routines (bench/honest_floor.cpp, namespace honest_floor); and the
-driver's phase marks. qemu logs one line per executed instruction there, so the counts are the same
+routines; the honest floor's routines (bench/honest_floor.cpp, namespace honest_floor: its entry
+points and what they call, not its preparation nor Refresh, which stands for the host's walk); and
+the driver's phase marks. qemu logs one line per executed instruction there, so the counts are the same
 on every run and every machine. Routines inside the DLL are named from quorin-symbols.gau, the same
 link with its symbols kept. Each executed instruction is weighed by the i486 clock table, from its
 disassembly; a conditional jump by whether the trace shows it taken (the next instruction logged
 is not the one after it); a repeated string instruction by its starts and its iterations. An instruction the table does not hold ends the count.
+Beside the ratio of the whole refresh to the floor it prints the ratio of their own code, without
+wsprintfA, which both call with the same texts.
 
 Reads: the driver, build/quorin.gau, build/quorin-symbols.gau, the i386 build's libquorin_logic.a.
 Writes: the report on standard output and, with --json FILE, the counts as JSON.
@@ -150,7 +153,8 @@ def main():
     ranges = [(base, size, "module")] + [(mark, driver_symbols["_Z9PhaseMarki"][1], "mark")]
     ranges += [(*driver_symbols[n], "wsprintfA") for n in formatter if n in driver_symbols]
     ranges += [(*driver_symbols[n], n) for n in x87 if n in driver_symbols]
-    floor = [n for n in driver_symbols if "12honest_floor" in n and not any(w in n for w in ("Prepare", "RowAt", "Last"))]
+    floor = [n for n in driver_symbols if "12honest_floor" in n
+             and not any(w in n for w in ("Prepare", "RowAt", "Select", "Refresh", "Last"))]
     ranges += [(*driver_symbols[n], "floor") for n in floor]
     if not any(kind == "wsprintfA" for _, _, kind in ranges):
         sys.exit("count_instructions: the formatter's routines are not in the driver")
@@ -278,6 +282,9 @@ def main():
     floor_total = floor_counts.get("floor", 0) + floor_counts.get("x87 routines", 0) + floor_counts.get("wsprintfA", 0)
     refresh_clocks, floor_clocks = total("whole refresh"), total("floor")
     ratio = mid(refresh_clocks) / mid(floor_clocks)
+    # Own code: without wsprintfA, which both must call with the same texts.
+    own_clocks = mid(clocks["whole refresh"]["module"]), mid(clocks["floor"]["floor"])
+    own_ratio = own_clocks[0] / own_clocks[1]
 
     print(f"(a) i486 clocks per call, the mean over all {SELECTIONS} selections (tools/i486_clocks.py: Intel's "
           "clock counts, the midpoint of each range; low to high ends beside):")
@@ -294,7 +301,8 @@ def main():
     for name in CALLBACKS + ["whole refresh"]:
         clock_row(name, name, "module")
     clock_row("floor (own code)", "floor", "floor")
-    print(f"    whole refresh against the floor, in clocks: {ratio:.2f}")
+    print(f"    whole refresh against the floor, in clocks: {ratio:.2f}; own code (without wsprintfA) against "
+          f"the floor's own code: {own_ratio:.2f}")
     share = mid(refresh_clocks) * REFRESHES_PER_SECOND / CLOCK_HZ
     print(f"    on a 66 MHz 486 at {REFRESHES_PER_SECOND} refreshes a second: {100 * share:.3f} % of the processor "
           f"(the floor {100 * mid(floor_clocks) * REFRESHES_PER_SECOND / CLOCK_HZ:.3f} %)")
@@ -313,14 +321,17 @@ def main():
               f"{r.get('module', 0) + r.get('wsprintfA', 0):9.1f}")
     own = floor_counts.get("floor", 0) + floor_counts.get("x87 routines", 0)
     print(f"    {'floor':28s}{own:14.1f}{floor_counts.get('wsprintfA', 0):14.1f}{floor_total:9.1f}")
-    print(f"    whole refresh against the floor, in instructions: {refresh_total / floor_total:.2f}")
+    own_instructions = refresh.get("module", 0) / own
+    print(f"    whole refresh against the floor, in instructions: {refresh_total / floor_total:.2f}; own code "
+          f"(without wsprintfA) against the floor's own code: {own_instructions:.2f}")
     if json_path:
         with open(json_path, "w") as out:
             json.dump({"per_call": results, "clocks_per_call": clocks, "clocks_by_class": classes,
                        "refresh_by_routine": {names.get(k, k): v / SELECTIONS for k, v in where[7].items()},
                        "refresh_clocks_by_routine": {names.get(k, k): mid(v) / SELECTIONS for k, v in where_clocks[7].items()},
                        "floor_clocks_by_routine": {names.get(k, k): mid(v) / SELECTIONS for k, v in where_clocks[8].items()},
-                       "ratio": refresh_total / floor_total, "clock_ratio": ratio}, out, indent=1, sort_keys=True)
+                       "ratio": refresh_total / floor_total, "clock_ratio": ratio,
+                       "own_ratio": own_instructions, "own_clock_ratio": own_ratio}, out, indent=1, sort_keys=True)
 
 
 if __name__ == "__main__":
