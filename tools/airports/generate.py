@@ -29,10 +29,10 @@ from airport_data import DB_IN_PACKAGE, PINNED_DATA, load_airports
 from digest import DIGEST_FILE, check_digest, render_digest
 from group_areas import AREAS
 from partitions import PARTITION_FILE, read_partition
-from plain_database import LIST_FILE, render_csv
+from plain_database import LIST_FILE, render_plain_database
 from selection import check_rows, select_all
 from selection_report import report
-from waypoint_tables_file import OUTPUT_FILE, render
+from waypoint_tables_file import OUTPUT_FILE, render_waypoint_tables
 
 
 def main():
@@ -57,11 +57,11 @@ def main():
     airports = load_airports(db_path)
     selections = select_all(groups, airports)
     check_rows(selections)
-    text = render(selections, PINNED_DATA)
+    text = render_waypoint_tables(selections, PINNED_DATA)
     out = args.out or args.root / OUTPUT_FILE
     out.write_bytes(text.encode("ascii"))
     listing = args.list_out or args.root / LIST_FILE
-    database = render_csv(selections)
+    database = render_plain_database(selections)
     listing.write_bytes(database.encode("ascii"))
     (args.digest_out or args.root / DIGEST_FILE).write_bytes(
         render_digest([text, database]).encode("ascii"))

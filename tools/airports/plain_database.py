@@ -14,7 +14,7 @@ CSV_COLUMNS = ["WP", "IDENT", "NAME", "CITY", "REGION", "STATE_OR_COUNTRY",
                "LATITUDE", "LONGITUDE", "LATITUDE_UNITS", "LONGITUDE_UNITS"]
 
 
-def render_csv(selections):
+def render_plain_database(selections):
     out = io.StringIO()
     writer = csv.writer(out, lineterminator="\n")
     writer.writerow(CSV_COLUMNS)

@@ -2,7 +2,7 @@
 first by the selection policy, the fixed rows at their indices, no airport or position twice, in
 the order of their towns; then the properties every row of the tables must have, checked before
 anything is written.
-Reads: nothing (the groups, the airports and the selection policy come as modules and arguments).
+Reads: nothing (the groups and the airports come as arguments, the policy from selection_policy.py).
 Writes: nothing; exits with a message where the policy cannot be met."""
 import re
 import sys
