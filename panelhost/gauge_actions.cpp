@@ -6,7 +6,7 @@
 
 #include "host/module_var.h"
 #include "host/position_units.h"
-#include "hostcore/aircraft_variables.h"
+#include "stand_in_host/aircraft_variables.h"
 #include "panelhost/face_drawing.h"
 #include "panelhost/gauge_call.h"
 #include "panelhost/hit_test.h"

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 
-#include "hostcore/text_guards.h"
+#include "stand_in_host/text_guards.h"
 #include "panelhost/failure.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "panelhost/button_names.h"
+#include "stand_in_host/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
 
