@@ -8,8 +8,8 @@
 #include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
 #include "face/element_records.h"
-#include "stand_in_host/stand_in_host.h"
 #include "module/gauge_records.h"
+#include "stand_in_host/stand_in_host.h"
 
 namespace loaded_gauge {
 

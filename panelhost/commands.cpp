@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "stand_in_host/script_commands.h"
-#include "stand_in_host/button_names.h"
 #include "panelhost/failure.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/script_commands.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "panelhost/aircraft.h"
-#include "stand_in_host/button_names.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_actions.h"
 #include "panelhost/gauge_call.h"
@@ -24,6 +23,7 @@
 #include "panelhost/hot_spot_cursors.h"
 #include "panelhost/readout.h"
 #include "panelhost/selected_airport.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 

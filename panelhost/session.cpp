@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "host/module_var.h"
-#include "stand_in_host/button_names.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_actions.h"
 #include "panelhost/gauge_call.h"
@@ -18,6 +17,7 @@
 #include "panelhost/png_output.h"
 #include "panelhost/readout.h"
 #include "panelhost/service_table.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 

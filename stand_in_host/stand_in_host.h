@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "face/element_records.h"
-#include "stand_in_host/script_commands.h"
 #include "host/host_services.h"
+#include "stand_in_host/script_commands.h"
 
 // Routines the gauge calls keep their own stack alignment: code from a DLL owes only four bytes,
 // and a 32-bit Linux program's compiler assumes sixteen.

@@ -38,11 +38,11 @@ constexpr bool GuardsPoisoned = false;
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/position_units.h"
-#include "stand_in_host/stand_in_host.h"
-#include "stand_in_host/text_guards.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
 #include "stand_in_host/button_names.h"
+#include "stand_in_host/stand_in_host.h"
+#include "stand_in_host/text_guards.h"
 #include "tests/partition_reference.h"
 #include "tests/x87_control.h"
 

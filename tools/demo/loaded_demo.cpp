@@ -12,12 +12,12 @@
 
 #include "face/element_records.h"
 #include "host/module_var.h"
-#include "stand_in_host/stand_in_host.h"
 #include "module/gauge_records.h"
-#include "stand_in_host/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
 #include "panelhost/flight_readout.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/stand_in_host.h"
 
 void Fail(ExitCode code, const std::string& message) {
     std::fflush(stdout);
