@@ -15,9 +15,9 @@
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "host/truncate.h"
-#include "hostcore/stand_in_host.h"
 #include "navigation/ieee_arithmetic.h"
 #include "navigation/navigation.h"
+#include "stand_in_host/stand_in_host.h"
 
 namespace honest_floor {
 

@@ -1,5 +1,5 @@
 // The built quorin.gau loaded and installed as the simulator does, served by the stand-in host
-// (hostcore/stand_in_host.h), for the benchmarks that run the DLL itself. The aircraft is
+// (stand_in_host/stand_in_host.h), for the benchmarks that run the DLL itself. The aircraft is
 // bench/floor_inputs.h's.
 // Reads: the DLL at the path given. Writes: its records, as a host does.
 #pragma once
@@ -8,8 +8,8 @@
 #include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
 #include "face/element_records.h"
-#include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
+#include "stand_in_host/stand_in_host.h"
 
 namespace loaded_gauge {
 

@@ -13,7 +13,7 @@ set(BARE_OPTIONS -m32 -ffreestanding -fno-pic -fno-pie -fno-stack-protector -fno
 add_executable(pentium_program tests/pentium/start.S tests/pentium/fault_table.S
     tests/pentium/port_output.cpp tests/pentium/bare_runtime.cpp tests/pentium/bare_main.cpp
     tests/pentium/gauge_driver.cpp tests/loader/pe_image.cpp tests/loader/offered_imports.cpp tests/user32/format.cpp
-    database/waypoint_tables.cpp ${HOSTCORE_SOURCES} tests/pentium/session_script.S)
+    database/waypoint_tables.cpp ${STAND_IN_HOST_SOURCES} tests/pentium/session_script.S)
 target_include_directories(pentium_program PRIVATE ${CMAKE_SOURCE_DIR} tests/loader tests/loader/include)
 target_compile_options(pentium_program PRIVATE ${BARE_OPTIONS})
 target_compile_definitions(pentium_program PRIVATE ${STDCALL_DEFINITIONS})
@@ -29,7 +29,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/boot_sector.bin
     DEPENDS tests/pentium/boot_sector.S)
 add_custom_target(boot_sector ALL DEPENDS ${CMAKE_BINARY_DIR}/boot_sector.bin)
 add_executable(pentium_driver tests/pentium/linux_main.cpp tests/pentium/gauge_driver.cpp tests/ieee_reference.cpp
-    ${HOSTCORE_SOURCES} tests/pentium/session_script.S)
+    ${STAND_IN_HOST_SOURCES} tests/pentium/session_script.S)
 # Both read the panel session from tests/panelhost/session.txt, built in.
 set(SESSION_SCRIPT ${CMAKE_SOURCE_DIR}/tests/panelhost/session.txt)
 set_source_files_properties(tests/pentium/session_script.S PROPERTIES

@@ -32,7 +32,7 @@ target_link_libraries(quorin_loaded_tests PRIVATE pe_loader gtest gtest_main)
 add_test(NAME loaded_module_tests COMMAND quorin_loaded_tests)
 
 # make demo's readouts: the shipped gauge through the loader, without Wine, on any machine.
-add_executable(loaded_demo tools/demo/loaded_demo.cpp panelhost/commands.cpp panelhost/flight_readout.cpp ${HOSTCORE_SOURCES})
+add_executable(loaded_demo tools/demo/loaded_demo.cpp panelhost/commands.cpp panelhost/flight_readout.cpp ${STAND_IN_HOST_SOURCES})
 target_compile_options(loaded_demo PRIVATE ${TEST_ARCH_OPTIONS} ${WARNING_OPTIONS})
 target_link_libraries(loaded_demo PRIVATE pe_loader)
 add_test(NAME loaded_demo_flight COMMAND ${CMAKE_SOURCE_DIR}/tests/panelhost/check_loaded_demo.sh

@@ -41,11 +41,11 @@ function(add_fuzz_target name corpus)
     set(FUZZ_TARGET ${target} PARENT_SCOPE)
 endfunction()
 function(add_gauge_fuzz_target)
-    add_fuzz_target(gauge_fuzzer gauge tests/fuzz/gauge_fuzzer.cpp ${HOSTCORE_SOURCES})
+    add_fuzz_target(gauge_fuzzer gauge tests/fuzz/gauge_fuzzer.cpp ${STAND_IN_HOST_SOURCES})
 endfunction()
 function(add_commands_fuzz_target)
     add_fuzz_target(commands_fuzzer commands tests/fuzz/commands_fuzzer.cpp panelhost/commands.cpp
-        hostcore/script_commands.cpp)
+        stand_in_host/script_commands.cpp)
     # The parser's one Windows name.
     target_compile_definitions(${FUZZ_TARGET} PRIVATE _stricmp=strcasecmp)
 endfunction()

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "hostcore/script_commands.h"
-#include "panelhost/button_names.h"
 #include "panelhost/failure.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/script_commands.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string Text(Word word) { return std::string(word.text, word.length); }
 bool ReadNumber(Word word, double* value) { return ParseNumber(Text(word), value); }
 
 // Reads one command from words[at...], advancing at; where names the place for messages. The
-// grammar is hostcore/script_commands.h's, which the bare program reads the session with too.
+// grammar is stand_in_host/script_commands.h's, which the bare program reads the session with too.
 Command ParseOne(const std::vector<std::string>& words, const std::vector<Word>& pieces, size_t& at,
                  const std::string& where) {
     int next = static_cast<int>(at);
@@ -106,7 +106,7 @@ std::string UsageText() {
            "                      or on a face pixel x,y\n"
            "  refresh             one panel cycle: update (callbacks), generate, draw\n"
            "  snapshot NAME       draw and write NAME.png (1x) and NAME-4x.png\n"
-           "  dump                print the readouts again\n"
+           "  dump                print the buttons' hot spots, and the readouts again\n"
            "The readouts (texts, bearing, hidden flags) are printed after every step; with\n"
            "--flight-readouts, a line a step as a pilot reads it (position and heading in degrees, or\n"
            "what the face shows, the needle's bearing from 0 to 359). A gauge routine\n"

@@ -1,12 +1,12 @@
 // The session's steps, parsed from the command line or a script before the gauge is loaded, by
-// the grammar of hostcore/script_commands.h.
+// the grammar of stand_in_host/script_commands.h.
 // Reads: words of the command line, or the lines of a script file ('#' starts a comment).
 // Writes: a list of Command records; a bad word ends the program with BadArgument.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "hostcore/script_commands.h"
+#include "stand_in_host/script_commands.h"
 
 struct Command {
     CommandKind kind;

@@ -47,7 +47,7 @@ refresh
 snapshot $relative/04-next-airport
 click group-
 refresh
-snapshot $relative/05-previous-state
+snapshot $relative/05-previous-group
 click region+
 refresh
 snapshot $relative/06-next-region

@@ -6,11 +6,11 @@
 
 #include "host/module_var.h"
 #include "host/position_units.h"
-#include "hostcore/aircraft_variables.h"
 #include "panelhost/face_drawing.h"
 #include "panelhost/gauge_call.h"
 #include "panelhost/hit_test.h"
 #include "panelhost/host_state.h"
+#include "stand_in_host/aircraft_variables.h"
 
 uint32_t CallRoutine(const char* routine, GaugeRoutine call) {
     return CallGauge(std::string("the gauge's ") + routine + " routine", GaugeCallKind::Routine, call);

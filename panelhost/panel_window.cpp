@@ -15,7 +15,6 @@
 #include <string>
 
 #include "panelhost/aircraft.h"
-#include "panelhost/button_names.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_actions.h"
 #include "panelhost/gauge_call.h"
@@ -24,6 +23,7 @@
 #include "panelhost/hot_spot_cursors.h"
 #include "panelhost/readout.h"
 #include "panelhost/selected_airport.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 
@@ -224,15 +224,10 @@ void FollowPointer() {
 // pixels power 10,95, ..." (the window's clicks land wherever the pilot clicks).
 std::string ButtonsNote() {
     if (!Host().mouseMapRegistered) return "";
-    std::string note;
-    for (int index = 0; index < static_cast<int>(std::size(ButtonNames)); ++index) {
-        const MouseRect* spot = NthHotSpot(Host().mouseMap, index);
-        if (spot == nullptr) break;
-        const FacePixel middle = MiddleOf(*spot);
-        note += (note.empty() ? "; buttons at face pixels " : ", ") + std::string(ButtonNames[index]) + " " +
-                std::to_string(middle.x) + "," + std::to_string(middle.y);
-    }
-    return note;
+    return "; buttons at face pixels " + DescribeButtons(Host().mouseMap, [](const MouseRect& spot) {
+        const FacePixel middle = MiddleOf(spot);
+        return std::to_string(middle.x) + "," + std::to_string(middle.y);
+    });
 }
 
 }  // namespace

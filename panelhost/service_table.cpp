@@ -3,15 +3,16 @@
 // inaccessible stretch of address space, and every slot it does not offer holds an address in a
 // trap zone: reading a slot far outside the table, or calling one the host does not offer,
 // faults at an address that names the slot (SlotOfTrapAddress). Each routine takes its slot's
-// arguments as hostcore/service_slots.h lists them, which the compiler checks.
+// arguments as host/host_services.h lists them, which the compiler checks.
 #include "panelhost/service_table.h"
 
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 #include "face/element_records.h"
-#include "hostcore/service_slots.h"
+#include "host/host_services.h"
 #include "module/gauge_records.h"
 #include "panelhost/element_tree.h"
 #include "panelhost/face_drawing.h"
@@ -61,6 +62,14 @@ void ExpectRoot(int slot, ElementHeader* root) {
         Fail(ContractBroken, "host service slot " + std::to_string(slot) + " called before the element list was installed");
     if (root != Host().face.root)
         Fail(ContractBroken, "host service slot " + std::to_string(slot) + " called with an element list other than the installed one");
+}
+
+// A routine written here for a slot, put in the table at that slot: the compiler refuses a routine
+// whose arguments are not the ones the list gives its slot, and a slot the list leaves out.
+template <HostServiceNumber Slot, typename Routine>
+void ServeSlot(HostServiceSlot* table, Routine routine) {
+    static_assert(std::is_same_v<Routine, HostRoutineAt<Slot>>, "the routine does not take the slot's arguments");
+    table[Slot] = reinterpret_cast<HostServiceSlot>(routine);
 }
 
 uint32_t __stdcall QueryElements(ElementHeader* root) { const ServiceCall call(24); ExpectRoot(24, root); return 1; }

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "host/module_var.h"
-#include "panelhost/button_names.h"
 #include "panelhost/failure.h"
 #include "panelhost/gauge_actions.h"
 #include "panelhost/gauge_call.h"
@@ -18,6 +17,7 @@
 #include "panelhost/png_output.h"
 #include "panelhost/readout.h"
 #include "panelhost/service_table.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 
@@ -35,6 +35,16 @@ std::string Click(const Command& command) {
     if (button == nullptr) return "the gauge's mouse map has no such button; nothing called";
     const FacePixel middle = MiddleOf(*button);
     return ClickAt(middle.x, middle.y, command.count);
+}
+
+// The named buttons in the order of the mouse map the gauge registered, each with its hot spot:
+// "buttons power 4,89 22x19, region- 28,92 7x11, ..." (left, top, width by height).
+std::string Buttons() {
+    if (!Host().mouseMapRegistered) return "no mouse map is registered";
+    return "buttons " + DescribeButtons(Host().mouseMap, [](const MouseRect& spot) {
+        return std::to_string(spot.x) + "," + std::to_string(spot.y) + " " + std::to_string(spot.width) + "x" +
+               std::to_string(spot.height);
+    });
 }
 
 std::string Snapshot(const GaugeModule& module, const Command& command) {
@@ -63,7 +73,7 @@ std::string Execute(const GaugeModule& module, const Command& command) {
     case CommandKind::Snapshot:
         return Snapshot(module, command);
     case CommandKind::Dump:
-        return "";
+        return Buttons();
     }
     return "";
 }

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 
-#include "hostcore/text_guards.h"
 #include "panelhost/failure.h"
+#include "stand_in_host/text_guards.h"
 
 namespace {
 

@@ -31,7 +31,17 @@ inline void ExpectFaceBitmaps(const Dib& background, const Dib& needle, const Di
     EXPECT_EQ(background.Pixel(60, 90), frame);
 
     // Every hot spot lies over its button's picture: some of its pixels are button face and
-    // some are label ink, and none is screen.
+    // some are label ink, and none is screen; and it cuts no label in two: the columns just
+    // outside its left and right edges hold no label ink between the button's top edge and its
+    // bottom shadow (the ink of a button's right shadow has the frame to its right).
+    const Rgb ink{8, 8, 8};
+    for (const MouseRect& spot : MouseRectTable) {
+        if (spot.kind != MouseHotSpot) continue;
+        for (const int x : {spot.x - 1, spot.x + spot.width})
+            for (int y = std::max(spot.y, 93); y < std::min(spot.y + spot.height, 105); ++y)
+                EXPECT_FALSE(background.Pixel(x, y) == ink && !(background.Pixel(x + 1, y) == frame))
+                    << "hot spot at " << spot.x << "," << spot.y << " cuts a label at " << x << "," << y;
+    }
     for (const MouseRect& spot : MouseRectTable) {
         if (spot.kind != MouseHotSpot) continue;
         int faceCount = 0, inkCount = 0;
@@ -39,7 +49,7 @@ inline void ExpectFaceBitmaps(const Dib& background, const Dib& needle, const Di
             for (int x = spot.x; x < spot.x + spot.width; ++x) {
                 const Rgb pixel = background.Pixel(x, y);
                 faceCount += pixel == buttonFace;
-                inkCount += pixel == Rgb{8, 8, 8};
+                inkCount += pixel == ink;
                 EXPECT_NE(pixel, black) << "hot spot at " << spot.x << "," << spot.y << " covers the screen";
             }
         EXPECT_GT(faceCount, 0) << "hot spot at " << spot.x << "," << spot.y;

@@ -13,11 +13,11 @@
 #include "face/face.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
-#include "tests/face_bitmap_checks.h"
-#include "tests/packed_field.h"
-#include "panelhost/button_names.h"
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
+#include "stand_in_host/button_names.h"
+#include "tests/face_bitmap_checks.h"
+#include "tests/packed_field.h"
 
 namespace {
 

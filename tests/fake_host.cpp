@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "hostcore/service_slots.h"
+#include "host/host_services.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void FetchVariable(FakeHost& host, ModuleVar* variable) {
     if (value != host.variableValues.end()) variable->value = value->second;
 }
 
-template <int Slot, typename... Arguments>
+template <HostServiceNumber Slot, typename... Arguments>
 void Effect(FakeHost& host, Arguments... arguments) {
     [[maybe_unused]] const auto first = std::get<0>(std::tuple{arguments...});
     if constexpr (Slot == InstallElementsSlot) InstallElements(host, first);
@@ -63,7 +63,7 @@ void Effect(FakeHost& host, Arguments... arguments) {
 }
 
 // Records the call, lets the slot have its effect (or passes it on), runs the hook, and answers.
-template <int Station, int Slot, typename... Arguments>
+template <int Station, HostServiceNumber Slot, typename... Arguments>
 uint32_t __stdcall Serve(Arguments... arguments) {
     FakeHost* const host = Stations[Station];
     if (host == nullptr) {
@@ -98,7 +98,7 @@ void FillTable(HostServiceSlot* table) {
     [table]<int... Slot>(std::integer_sequence<int, Slot...>) {
         ((table[Slot] = reinterpret_cast<HostServiceSlot>(&Unserved<Slot>)), ...);
     }(std::make_integer_sequence<int, FakeHostSlotCount>{});
-    ForEachHostSlot([table]<int Slot, typename... Arguments>() {
+    ForEachHostService([table]<HostServiceNumber Slot, typename... Arguments>(HostService<Slot, Arguments...>) {
         table[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Station, Slot, Arguments...>);
     });
 }

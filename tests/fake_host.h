@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 #include "face/element_records.h"
-#include "hostcore/service_slots.h"
+#include "host/host_services.h"
 
 // Room past the last slot the gauge calls, so that a call of a slot a few off is named too.
 inline constexpr int FakeHostSlotCount = HostSlotCount + 24;

@@ -3,8 +3,8 @@
 // Reads and writes: local FlightReadout records only.
 #include <gtest/gtest.h>
 
-#include "hostcore/aircraft_variables.h"
 #include "panelhost/flight_readout.h"
+#include "stand_in_host/aircraft_variables.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The session grammar every host reads (hostcore/script_commands.h) and the aircraft variables it
-// turns degrees into (hostcore/aircraft_variables.h): the bare program's number reader gives the
+// The session grammar every host reads (stand_in_host/script_commands.h) and the aircraft variables it
+// turns degrees into (stand_in_host/aircraft_variables.h): the bare program's number reader gives the
 // bits strtod gives, the session file reads the same with either reader, and each word the panel
 // host refuses is refused by name.
 // Reads: tests/panelhost/session.txt. Writes: nothing.
@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "host/position_units.h"
-#include "hostcore/aircraft_variables.h"
-#include "hostcore/script_commands.h"
+#include "stand_in_host/aircraft_variables.h"
+#include "stand_in_host/script_commands.h"
 
 namespace {
 

@@ -136,25 +136,24 @@ FORWARD_10 = glyph("""
     #...#...
 """)
 
-LABEL_TOP = 95  # rows 95..101: inside every hot spot's y 92..102, a little below the button's middle
+LABEL_TOP = 95  # rows 95..101: inside the hot spots' rows 92..102, a little below the button's middle
 
-# ORDER HOT SPOTS: the hot-spot x ranges below are face/mouse_map.cpp's rectangles (the face tests
-# check that every hot spot lies over button face and label ink).
-# Buttons: x from, x to (inclusive), then each part of the label as (x of its left column, glyph,
-# x range of the mouse-map hot spot it must lie in, or None for a letter). Every bracket or chevron
-# lies inside its hot spot (all of which span y 92..102); R and S lie between the two hot spots of
-# their button, where a click does nothing. The power hot spot covers the whole button.
+# Buttons from left to right: x from, x to (inclusive), then each part of the label as (x of its
+# left column, glyph). The hot spots over them are the mouse map's alone (face/mouse_map.cpp):
+# the face test holds this drawing to them, for these files and for the module's own resources
+# (tests/face_bitmap_checks.h: every hot spot over button face and label ink, none over the
+# screen, none cutting a label; tests/face_test.cpp: each bracket and chevron answers its
+# routine, the letters R and S between the two hot spots of their button answer nothing, the
+# power hot spot covers its button).
 BUTTONS = [
-    ("power", 4, 25, [(6, LETTER_P, (4, 25)), (12, LETTER_W, (4, 25)), (18, LETTER_R, (4, 25))]),
-    ("region", 28, 49, [(31, BACK, (28, 34)), (36, LETTER_R, None), (42, FORWARD, (42, 48))]),
-    ("state or country", 52, 73, [(54, BACK, (51, 57)), (59, LETTER_S, None), (65, FORWARD, (65, 71))]),
-    ("ten back", 76, 87, [(78, BACK_10, (77, 85))]),
-    ("one back", 89, 97, [(91, BACK, (90, 95))]),
-    ("one forward", 100, 108, [(102, FORWARD, (101, 106))]),
-    ("ten forward", 110, 121, [(112, FORWARD_10, (111, 119))]),
+    ("power", 4, 25, [(6, LETTER_P), (12, LETTER_W), (18, LETTER_R)]),
+    ("region", 28, 49, [(31, BACK), (36, LETTER_R), (42, FORWARD)]),
+    ("group", 52, 73, [(54, BACK), (59, LETTER_S), (65, FORWARD)]),
+    ("ten back", 76, 87, [(78, BACK_10)]),
+    ("one back", 89, 97, [(91, BACK)]),
+    ("one forward", 100, 108, [(102, FORWARD)]),
+    ("ten forward", 110, 121, [(112, FORWARD_10)]),
 ]
-HOT_SPOT_XS = sorted({hot for _, _, _, label in BUTTONS for _, _, hot in label if hot})
-HOT_SPOT_TOP, HOT_SPOT_BOTTOM = 92, 102
 BUTTON_TOP, BUTTON_BOTTOM = 92, 105
 
 
@@ -176,14 +175,9 @@ def draw_background():
         # The shadow is drawn last, so it owns the top-right and bottom-left corners.
         fill_rect(img, x0, BUTTON_BOTTOM, x1, BUTTON_BOTTOM, SHADOW)
         fill_rect(img, x1, BUTTON_TOP, x1, BUTTON_BOTTOM, SHADOW)
-        for gx, g, hot in label:
+        for gx, g in label:
             right, bottom = gx + len(g[0]) - 1, LABEL_TOP + len(g) - 1
             assert x0 < gx and right < x1 and BUTTON_TOP < LABEL_TOP and bottom < BUTTON_BOTTOM
-            if hot:
-                assert hot[0] <= gx and right <= hot[1]
-                assert HOT_SPOT_TOP <= LABEL_TOP and bottom <= HOT_SPOT_BOTTOM
-            else:
-                assert all(right < h0 or gx > h1 for h0, h1 in HOT_SPOT_XS), gx
             stamp(img, gx, LABEL_TOP, g, SHADOW)
     return img
 

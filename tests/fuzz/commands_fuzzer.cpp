@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 

@@ -38,11 +38,11 @@ constexpr bool GuardsPoisoned = false;
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/position_units.h"
-#include "hostcore/stand_in_host.h"
-#include "hostcore/text_guards.h"
 #include "module/gauge_records.h"
 #include "navigation/navigation.h"
-#include "panelhost/button_names.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/stand_in_host.h"
+#include "stand_in_host/text_guards.h"
 #include "tests/partition_reference.h"
 #include "tests/x87_control.h"
 
@@ -97,7 +97,7 @@ void Restore(const ModuleImage& image) {
 
 const ModuleImage AtLoad = Capture();
 
-// ---- The host: hostcore/stand_in_host.h's services and aircraft, and buffers of its own.
+// ---- The host: stand_in_host/stand_in_host.h's services and aircraft, and buffers of its own.
 
 // Each text buffer is maxLength + 1 bytes between two guard zones that nothing may write.
 constexpr int GuardBytes = 32;
@@ -132,7 +132,7 @@ void LendTextBuffers() {
     }
 }
 
-// The fuzzer's part of each service call (hostcore/stand_in_host.h does the rest): the call
+// The fuzzer's part of each service call (stand_in_host/stand_in_host.h does the rest): the call
 // recorded, and at slot 25 its own guarded buffers lent in place of the core's.
 void AfterService(int slot) {
     TheHost.slots.push_back(slot);

@@ -2,7 +2,9 @@
 """Checks one panelhost session run with session.txt.
 Reads: session.txt beside this script (each checked step is named there by an @name beside its
 command), what each named step must show (session_readouts.py), and the folder holding
-session.out (the printed readouts) and the PNG snapshots.
+session.out (the printed readouts) and the PNG snapshots. The face's children and its buttons,
+by name and in their order, come from what the panel host's dump prints (the @dump step): the
+children from its readout, the buttons, in the mouse map's order, with their hot spots.
 Writes: one line per failed check, showing what was seen; exit status 1 if any failed."""
 import re
 import struct
@@ -47,12 +49,21 @@ def expect_step(number, command, name=None):
     if not check(step is not None, f"step {number} ({command}) missing from the readouts"):
         return
     check(step["command"].startswith(command), f"step {number}: expected command '{command}', saw '{step['command']}'")
-    for difference in session_readouts.differences(name, step) if name else []:
+    for difference in session_readouts.differences(name, step, elements) if name else []:
         check(False, f"step {number} ({command}), {difference}")
 
 
+# ---- the face as the host's dump shows it: "dump: buttons power 4,89 22x19, ..." and its readout
+dump = steps.get(step["dump"], {})
+expect_step(step["dump"], "dump")
+elements = list(dump.get("hidden", {}))
+texts = list(dump.get("texts", {}))
+buttons = {name: tuple(int(v) for v in box) for name, *box in
+           re.findall(r"([\w+-]+) (\d+),(\d+) (\d+)x(\d+)", dump.get("command", ""))}
+check(elements and texts and buttons, f"step {step['dump']} (dump): no children or buttons named: {dump}")
+
 expect_step(0, "load")
-for name in session_readouts.TEXTS:
+for name in texts:
     seen = steps.get(0, {}).get("texts", {}).get(name)
     check(seen == "", f"step 0 (load): {name} expected '', saw {seen!r}")
 for name in session_readouts.READOUTS:
@@ -60,6 +71,15 @@ for name in session_readouts.READOUTS:
 for name, calls in session_readouts.CLICKS.items():
     said = session_readouts.click_words(calls)
     check(said in steps.get(step[name], {}).get("command", ""), f"click {name}: {steps.get(step[name])}")
+for name, button in session_readouts.PIXEL_CLICKS.items():
+    pixel = re.match(r"click (\d+),(\d+)", steps.get(step[name], {}).get("command", ""))
+    if not check(pixel, f"click {name}: not a click at a face pixel: {steps.get(step[name])}"):
+        continue
+    x, y = int(pixel.group(1)), int(pixel.group(2))
+    under = [b for b, (left, top, width, height) in buttons.items()
+             if left <= x < left + width and top <= y < top + height]
+    check(under == ([button] if button else []),
+          f"click {name}: {x},{y} lies in the hot spot of {under or 'no button'}, expected {button or 'none'}")
 check("unload" in (folder / "session.out").read_text(errors="replace").splitlines()[-1],
       "the session did not end with the unload line")
 

@@ -30,15 +30,19 @@ READOUTS = {
 # The clicks: how many times the hot spot's routine ran (0: the click found no hot spot).
 CLICKS = {"not-hot": 0, "power-on": 1, "by-pixel": 3}
 
+# The clicks at a face pixel: the button whose hot spot holds the pixel (None: no hot spot does).
+PIXEL_CLICKS = {"not-hot": None, "by-pixel": "fwd1"}
+
 
 def click_words(calls):
     """How every host's readout says what a click did."""
     return "no hot spot" if calls == 0 else f"routine called {calls} time{'s' if calls != 1 else ''}"
 
 
-def differences(name, step):
+def differences(name, step, elements=ELEMENTS):
     """What a refresh's readout {"texts": {name: text}, "bearing": str, "hidden": {element: flag}}
-    shows other than READOUTS[name], in words; [] when it shows all of it."""
+    shows other than READOUTS[name], in words; [] when it shows all of it. elements: the face's
+    children by name, every one of which the hidden flags must cover."""
     want = READOUTS[name]
     found = []
     for text, value in want.get("texts", {}).items():
@@ -48,7 +52,7 @@ def differences(name, step):
     if "bearing" in want and step.get("bearing") != want["bearing"]:
         found.append(f"{name}: bearing expected {want['bearing']}, saw {step.get('bearing')}")
     if "hidden" in want:
-        expected = {element: want["hidden"] for element in ELEMENTS}
+        expected = {element: want["hidden"] for element in elements}
         if step.get("hidden") != expected:
             found.append(f"{name}: hidden flags expected all {want['hidden']}, saw {step.get('hidden')}")
     return found

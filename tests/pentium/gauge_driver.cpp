@@ -5,17 +5,17 @@
 
 #include <iterator>
 
+#include "database/waypoint_database.h"
 #include "face/element_records.h"
-#include "hostcore/script_commands.h"
-#include "hostcore/stand_in_host.h"
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"
-#include "panelhost/button_names.h"
-#include "panelhost/hit_test.h"
-#include "database/waypoint_database.h"
 #include "offered_imports.h"
+#include "panelhost/hit_test.h"
 #include "pe_image.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/script_commands.h"
+#include "stand_in_host/stand_in_host.h"
 #include "tests/seeded_random.h"
 #include "tests/x87_control.h"
 
@@ -36,7 +36,7 @@ void Problem(const char* what) {
     EmitLine(line);
 }
 
-// ---- The gauge, as the host (hostcore/stand_in_host.h) reaches it.
+// ---- The gauge, as the host (stand_in_host/stand_in_host.h) reaches it.
 
 StandInHost& TheHost = TheStandInHost;
 GaugeHeaderRecord* Gauge;

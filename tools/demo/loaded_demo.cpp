@@ -1,6 +1,6 @@
 // The demo flight's readouts without Wine, on any machine: the shipped quorin.gau loaded by the
 // tests' own PE loader (tests/loader/) into a 32-bit Linux program, through qemu-i386 where the
-// kernel refuses 32-bit programs, served by the stand-in host (hostcore/) and driven by the script
+// kernel refuses 32-bit programs, served by the stand-in host (stand_in_host/) and driven by the script
 // the panel host runs (its parser, panelhost/commands.cpp). It draws nothing: the frames are the panel host's.
 // Reads: the gauge and the script, as panelhost takes them (GAUGE --script FILE, or commands).
 // Writes: a readout line a step on stdout (panelhost/flight_readout.h), a click that found no
@@ -12,12 +12,12 @@
 
 #include "face/element_records.h"
 #include "host/module_var.h"
-#include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
-#include "panelhost/button_names.h"
 #include "panelhost/commands.h"
 #include "panelhost/failure.h"
 #include "panelhost/flight_readout.h"
+#include "stand_in_host/button_names.h"
+#include "stand_in_host/stand_in_host.h"
 
 void Fail(ExitCode code, const std::string& message) {
     std::fflush(stdout);

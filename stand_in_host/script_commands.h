@@ -18,7 +18,7 @@ struct ScriptCommand {
     double first;   // Position: latitude, degrees north; Heading: degrees
     double second;  // Position: longitude, degrees east
     int x, y;       // Click: face pixel, unless a button is named
-    int button;     // Click: the button's place among the gauge's hot spots (panelhost/button_names.h), or -1
+    int button;     // Click: the button's place among the gauge's hot spots (stand_in_host/button_names.h), or -1
     int count;      // Click: how many clicks
     Word path;      // Snapshot: file name without ".png"
     int words;      // how many words the command took, the verb included

@@ -1,11 +1,11 @@
 // The stand-in host's slot routines and what they write into the gauge's records.
 // Reads: the records the gauge passes to its slots. Writes: TheStandInHost, and into the gauge's
 // records what each slot gives them (image record, text buffers, the variables' values).
-#include "hostcore/stand_in_host.h"
+#include "stand_in_host/stand_in_host.h"
 
 #include <cstddef>
 
-#include "hostcore/aircraft_variables.h"
+#include "stand_in_host/aircraft_variables.h"
 
 StandInHost TheStandInHost{};
 
@@ -23,7 +23,7 @@ void LendFace(ElementHeader* root) {
     }
 }
 
-template <int Slot, typename First, typename... Rest>
+template <HostServiceNumber Slot, typename First, typename... Rest>
 CALLED_FROM_THE_GAUGE uint32_t __stdcall Serve(First first, Rest...) {
     StandInHost& host = TheStandInHost;
     if constexpr (Slot == InstallElementsSlot) LendFace(first);
@@ -54,7 +54,7 @@ void InstallStandInHost(ImportTableRecord& importTable, void (*afterService)(int
     host.backgroundImage = HostImageRecord{0, 125, 109};
     host.afterService = afterService;
     for (HostServiceSlot& slot : host.services) slot = nullptr;
-    ForEachHostSlot([&host]<int Slot, typename... Arguments>() {
+    ForEachHostService([&host]<HostServiceNumber Slot, typename... Arguments>(HostService<Slot, Arguments...>) {
         host.services[Slot] = reinterpret_cast<HostServiceSlot>(&Serve<Slot, Arguments...>);
     });
     importTable.panelServices = host.services;

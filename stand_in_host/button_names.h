@@ -38,6 +38,18 @@ inline const MouseRect* NthHotSpot(const MouseRect* list, int index) {
     return nullptr;
 }
 
+// "name what, name what, ...": each named button, in the order of the hot spots, with what describe
+// says of its hot spot; the list stops at the first name the map has no hot spot for.
+inline std::string DescribeButtons(const MouseRect* map, std::string (*describe)(const MouseRect& spot)) {
+    std::string list;
+    for (int index = 0; index < static_cast<int>(std::size(ButtonNames)); ++index) {
+        const MouseRect* spot = NthHotSpot(map, index);
+        if (spot == nullptr) break;
+        list += (list.empty() ? "" : ", ") + std::string(ButtonNames[index]) + " " + describe(*spot);
+    }
+    return list;
+}
+
 // Where a click on a named button lands: the middle of its hot spot.
 struct FacePixel {
     int x, y;

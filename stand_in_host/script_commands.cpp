@@ -1,10 +1,10 @@
 // The session's grammar: verbs, their arguments, hemisphere letters, pixels, counts, comments.
-#include "hostcore/script_commands.h"
+#include "stand_in_host/script_commands.h"
 
 #include <cstdint>
 
 #include "host/fpu_control.h"
-#include "panelhost/button_names.h"
+#include "stand_in_host/button_names.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The least host a loaded or linked gauge needs, shared by the stand-in hosts that drive one (the
 // fuzzer, the emulated Pentium's driver, the loaded demo, the benchmarks): a services table whose
-// slots take the gauge's arguments (hostcore/service_slots.h); at slot 25 the background's image
+// slots take the gauge's arguments (host/host_services.h); at slot 25 the background's image
 // record, 125 by 109, and a buffer for each of the five texts; at slots 33 and 34 the mouse map
 // registered and unregistered; at slot 40 the aircraft's latitude, longitude and heading.
 // Nothing here needs a C library: the bare program of the emulated processors links it too.
@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "face/element_records.h"
-#include "hostcore/script_commands.h"
-#include "hostcore/service_slots.h"
+#include "host/host_services.h"
+#include "stand_in_host/script_commands.h"
 
 // Routines the gauge calls keep their own stack alignment: code from a DLL owes only four bytes,
 // and a 32-bit Linux program's compiler assumes sixteen.

@@ -1,19 +1,20 @@
-// The stand-in hosts' list of service slots (hostcore/service_slots.h), from which the fake host,
-// the stand-in host and the panel host fill their tables, held to the host's own numbering: each
-// slot the gauge calls, by its number, with the number of 32-bit words the gauge passes to it.
+// The one list of service slots (host/host_services.h), through which the module calls and from
+// which the fake host, the stand-in host and the panel host fill their tables, held to the host's
+// own numbering: each slot the gauge calls, by its number, with the number of 32-bit words the
+// gauge passes to it.
 // Reads: the list. Writes: nothing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "hostcore/service_slots.h"
+#include "host/host_services.h"
 
 namespace {
 
-TEST(StandInHostSlots, EachSlotHasTheHostsNumberAndArguments) {
+TEST(HostServiceSlots, EachSlotHasTheHostsNumberAndArguments) {
     std::vector<std::string> listed;
-    ForEachHostSlot([&]<int Slot, typename... Arguments>() {
+    ForEachHostService([&]<HostServiceNumber Slot, typename... Arguments>(HostService<Slot, Arguments...>) {
         listed.push_back(std::to_string(Slot) + " with " + std::to_string(sizeof...(Arguments)));
     });
     const std::vector<std::string> host = {
