@@ -9,7 +9,7 @@
 
 #include "database/partition_lookup.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
+#include "host/element_text.h"
 #include "face/face.h"
 #include "host/fpu_control.h"
 #include "host/position_units.h"
@@ -17,7 +17,8 @@
 #include "host/truncate.h"
 #include "hostcore/stand_in_host.h"
 #include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
+#include "navigation/distance_callback.h"
+#include "navigation/waypoint_offset.h"
 
 namespace honest_floor {
 

@@ -7,7 +7,7 @@
 
 #include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
 

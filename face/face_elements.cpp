@@ -1,9 +1,7 @@
 // The face's element tree: the background bitmap at the root, the bearing sprite and the five
 // text elements hanging from it, each record laid out as the host reads it.
 // Reads: nothing. Writes: nothing; the host fills its own words, the callbacks the hidden bits.
-#include "database/label_callbacks.h"
 #include "face/face.h"
-#include "navigation/navigation.h"
 #include "resources/resource_ids.h"
 
 namespace {

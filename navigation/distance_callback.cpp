@@ -2,14 +2,14 @@
 // Reads: WaypointIndex, PowerSwitch, the position tables, and the aircraft's latitude and longitude
 // from DistanceText's first two source variables (the host brings them up to date before the call).
 // Writes: DistanceText's text buffer and the hidden bit of its flags.
+#include "navigation/distance_callback.h"
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
-#include "face/face.h"
+#include "host/element_text.h"
 #include "host/fpu_control.h"
 #include "host/truncate.h"
 #include "navigation/distance_text.h"
-#include "navigation/navigation.h"
+#include "navigation/waypoint_offset.h"
 
 namespace {
 

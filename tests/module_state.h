@@ -8,7 +8,8 @@
 
 #include "controls/selection.h"
 #include "face/face.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 
 inline constexpr int32_t OriginRow = 3775;  // the position tables' row at latitude 0, longitude 0
 // The first waypoint of each region, as RegionTable gives them.

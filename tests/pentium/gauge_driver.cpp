@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "hostcore/script_commands.h"
 #include "hostcore/stand_in_host.h"
 #include "host/position_units.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/position_units.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/module_var.h"
 #include "hostcore/stand_in_host.h"
 #include "module/gauge_records.h"
