@@ -5,6 +5,7 @@
 #include "controls/group_start_table.h"
 #include "controls/mouse_routines.h"
 #include "controls/selection.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 
 namespace {

@@ -43,5 +43,4 @@ struct StateCountryRow {
     char label[StateCountryLabelLength + 1];  // exactly 14 characters, space padded or cut
 };
 
-extern const RegionRow RegionTable[RegionCount];
-extern const StateCountryRow StateCountryTable[StateCountryCount];
+// RegionTable and StateCountryTable: database/partition_tables.h.

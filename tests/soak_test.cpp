@@ -22,6 +22,7 @@
 
 #include "controls/mouse_routines.h"
 #include "controls/selection.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/position_units.h"
