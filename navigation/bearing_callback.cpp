@@ -58,7 +58,7 @@ namespace {
 
 // Everything after the fetches, under the module's control word. A selection that names no row
 // of the position tables (the buttons never make one) reads no table entry and gives 0.
-[[gnu::noipa]] double BearingFromFetchedVariables(double selected) {
+[[gnu::noipa]] double BearingCallbackBody(double selected) {
     SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
     const int32_t row = WholeIndex(selected, PositionRowCount);
     if (row < 0) return 0;
@@ -75,5 +75,5 @@ double __stdcall BearingCallback(uint32_t) {
     FetchVariable(&BearingLatitudeVar);
     FetchVariable(&BearingLongitudeVar);
     FetchVariable(&BearingHeadingVar);
-    return WithExactArithmetic<BearingFromFetchedVariables>(selected);
+    return WithExactArithmetic<BearingCallbackBody>(selected);
 }

@@ -15,7 +15,7 @@ namespace {
 
 // A selection that names no row of the position tables (the buttons never make one) reads no
 // table entry and leaves the text as it was.
-[[gnu::noipa]] double ShowDistance() {
+[[gnu::noipa]] double DistanceCallbackBody() {
     const double selected = WaypointIndex;
     const int32_t row = WholeIndex(selected, PositionRowCount);
     SetHiddenFlag(DistanceText.header, PowerSwitch == 0);
@@ -30,4 +30,4 @@ namespace {
 
 }  // namespace
 
-double __stdcall DistanceCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowDistance>(); }
+double __stdcall DistanceCallback(uint32_t, uint32_t) { return WithExactArithmetic<DistanceCallbackBody>(); }
