@@ -5,11 +5,13 @@
 // Reads: nothing. Writes: nothing; callbacks write their own element's flags and text buffer.
 #pragma once
 #include "database/label_callbacks.h"
+#include "face/face_order.h"
 #include "host/element_records.h"
 #include "navigation/bearing_callback.h"
 #include "navigation/distance_callback.h"
 
-inline constexpr int MouseRectCount = 14;
+// The two group openings, a hot spot a button, the two group closings and the list's end.
+inline constexpr int MouseRectCount = FirstHotSpotRecord + ButtonCount + 3;
 
 // The gauge header every element points back to (module/gauge_records.h defines it).
 extern GaugeHeaderRecord GaugeHeader;
@@ -18,5 +20,5 @@ extern BackgroundElementRecord BackgroundElement;
 // Writable, like every record the host can see: a host of the era may write words of its own
 // into what it is handed.
 extern ElementHeader* ElementListHead[2];
-extern ElementHeader* ChildElementList[7];
+extern ElementHeader* ChildElementList[FaceChildCount + 1];  // 0-terminated
 extern MouseRect MouseRectTable[MouseRectCount];

@@ -115,8 +115,15 @@ double Heading(Random& random, bool& inRange) {
 
 // ---- The face's callback elements and their guarded buffers.
 
-// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
-enum TextIndex { NameText, DistanceTextIndex, RegionTextIndex, NumberText, StateText, TextCount };
+// The text elements by their children's names (tests/module_state.h's TextElements).
+enum TextIndex {
+    NameText = AirportNameChild - FirstTextChild,
+    DistanceTextIndex = DistanceChild - FirstTextChild,
+    RegionTextIndex = RegionChild - FirstTextChild,
+    NumberText = WaypointNumberChild - FirstTextChild,
+    StateText = StateCountryChild - FirstTextChild,
+    TextCount = TextChildCount,
+};
 
 constexpr auto& Texts = TextElements;  // tests/module_state.h
 static_assert(std::size(TextElements) == TextCount);
