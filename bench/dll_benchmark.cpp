@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const double refresh = MedianNanoseconds([&](int index) {
         gauge.Select(index);
         Sink = gauge.face.needle->slots[2].callback(0);
-        for (int child = 1; child <= 5; ++child) Sink = gauge.Text(child).callback(0, 0);
+        for (int child = AirportNameChild; child < FaceChildCount; ++child) Sink = gauge.Text(child).callback(0, 0);
     });
     char distance[1025], number[1025];
     const double floor = MedianNanoseconds([&](int index) {

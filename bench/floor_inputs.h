@@ -8,7 +8,7 @@
 
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
-#include "navigation/navigation.h"
+#include "navigation/waypoint_offset.h"
 
 // An aircraft at Seattle-Tacoma, heading 163 degrees, in the host's units.
 inline constexpr double AircraftLatitude = 5273031.0;  // 47.448 degrees north

@@ -20,7 +20,8 @@
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 
 namespace {
 

@@ -9,14 +9,15 @@
 
 #include "database/partition_lookup.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
+#include "host/element_text.h"
 #include "face/face.h"
 #include "host/fpu_control.h"
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
+#include "navigation/distance_callback.h"
+#include "navigation/waypoint_offset.h"
 #include "stand_in_host/stand_in_host.h"
 
 namespace honest_floor {

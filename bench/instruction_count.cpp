@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         gauge.Select(index);
         const int32_t bearing = static_cast<int32_t>(gauge.face.needle->slots[2].callback(0));
         uint32_t hidden = gauge.face.needle->header.flags & HiddenFlag ? 1 : 0;
-        for (int child = 1; child <= 5; ++child) {
+        for (int child = AirportNameChild; child < FaceChildCount; ++child) {
             gauge.Text(child).callback(0, 0);
             hidden |= (gauge.Text(child).header.flags & HiddenFlag ? 1u : 0u) << child;
         }
@@ -82,12 +82,14 @@ int main(int argc, char** argv) {
         const honest_floor::Readouts floor = honest_floor::Last();
         const char* const floorTexts[5] = {floor.name, floor.distance, floor.region, floor.number, floor.stateCountry};
         bool same = bearing == floor.bearing && hidden == floor.hidden;
-        for (int child = 1; child <= 5; ++child) same = same && std::strcmp(gauge.Text(child).textBuffer, floorTexts[child - 1]) == 0;
+        for (int child = AirportNameChild; child < FaceChildCount; ++child)
+            same = same && std::strcmp(gauge.Text(child).textBuffer, floorTexts[child - AirportNameChild]) == 0;
         if (!same && ++disagreements <= 10) {
             std::fprintf(stderr, "instruction_count: at %d the floor shows %d ", index, floor.bearing);
             for (const char* text : floorTexts) std::fprintf(stderr, "\"%s\" ", text);
             std::fprintf(stderr, "hidden %x, the module %d ", floor.hidden, bearing);
-            for (int child = 1; child <= 5; ++child) std::fprintf(stderr, "\"%s\" ", gauge.Text(child).textBuffer);
+            for (int child = AirportNameChild; child < FaceChildCount; ++child)
+                std::fprintf(stderr, "\"%s\" ", gauge.Text(child).textBuffer);
             std::fprintf(stderr, "hidden %x\n", hidden);
         }
     }

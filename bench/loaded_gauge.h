@@ -7,7 +7,8 @@
 
 #include "bench/floor_inputs.h"
 #include "database/waypoint_database.h"
-#include "face/element_records.h"
+#include "face/face_order.h"
+#include "host/element_records.h"
 #include "module/gauge_records.h"
 #include "stand_in_host/stand_in_host.h"
 
@@ -16,10 +17,10 @@ namespace loaded_gauge {
 struct Gauge {
     HMODULE module = nullptr;
     GaugeHeaderRecord* header = nullptr;
-    FaceElements face{};  // the needle, then the five texts
+    FaceElements face{};  // the needle, then the five texts: the children of face/face_order.h
 
-    TextElementRecord& Text(int child) { return *face.texts[child - 1]; }
-    void Select(int index) { Text(1).sourceVariables[0].value = index; }
+    TextElementRecord& Text(int child) { return *face.texts[child - AirportNameChild]; }
+    void Select(int index) { Text(AirportNameChild).sourceVariables[0].value = index; }
 };
 
 // Loads and installs the gauge; false when it does not load.

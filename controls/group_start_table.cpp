@@ -1,25 +1,20 @@
-// The group lists of the sixteen regions, as the StateCountryTable rows inside each region give
-// them (tests/group_start_table_test.cpp checks that they still do).
+// The group lists of the sixteen regions, worked out by the compiler from the partition tables
+// (tests/group_start_table_test.cpp holds them to the rule by a search of its own).
+// Reads: RegionTable, StateCountryTable, at build time. Writes: nothing.
 #include "controls/group_start_table.h"
 
-constinit const GroupList GroupStartTable[RegionCount] = {
-    {7, {0, 5, 21, 28, 30, 33, 128}},                                                     // NORAM NW
-    {16, {249, 251, 272, 273, 294, 309, 328, 329, 472, 487, 494, 504, 515, 525, 532, 579}},  // NORAM NC
-    {13, {586, 590, 685, 792, 851, 854, 1049, 1050, 1061, 1226, 1271, 1286, 1323}},        // NORAM GL
-    {14, {1401, 1407, 1426, 1433, 1484, 1521, 1569, 1595, 1643, 1777, 1871, 1878, 1894, 1942}},  // NORAM NE
-    {5, {1944, 1945, 1965, 2232, 2281}},                                                  // NORAM SW
-    {4, {2282, 2342, 2356, 2374}},                                                        // NORAM SC
-    {12, {2426, 2523, 2537, 2683, 2798, 2806, 2889, 2969, 3080, 3153, 3240, 3259}},        // NORAM SE
-    {17, {3273, 3274, 3275, 3276, 3277, 3278, 3279, 3280, 3282, 3283, 3284, 3285, 3289, 3291, 3292,
-          3293, 3294}},                                                                   // AFRICA
-    {7, {3295, 3297, 3299, 3416, 3417, 3418, 3419}},                                      // ASIA
-    {29, {3420, 3421, 3424, 3425, 3426, 3429, 3432, 3453, 3468, 3469, 3477, 3483, 3488, 3489, 3490,
-          3495, 3497, 3499, 3503, 3547, 3549, 3558, 3574, 3575, 3576, 3577, 3578, 3582, 3588}},  // CENTR AM
-    {3, {3615, 3618, 3619}},                                                              // CANADA
-    {22, {3623, 3627, 3630, 3631, 3632, 3633, 3634, 3635, 3656, 3663, 3664, 3665, 3666, 3670, 3672,
-          3673, 3674, 3676, 3678, 3679, 3680, 3709}},                                     // EUROPE
-    {1, {3710}},                                                                          // HAWAII
-    {2, {3738, 3741}},                                                                    // HONGKONG
-    {11, {3742, 3743, 3744, 3745, 3746, 3747, 3748, 3755, 3756, 3759, 3760}},             // OCEANIA
-    {9, {3761, 3762, 3763, 3768, 3770, 3771, 3772, 3773, 3774}},                          // SOUTH AM
-};
+namespace {
+
+constexpr std::array<GroupList, RegionCount> GroupListsOfRegions() {
+    std::array<GroupList, RegionCount> lists{};
+    for (int r = 0; r < RegionCount; ++r) {
+        GroupList& list = lists[r];
+        for (const StateCountryRow& group : StateCountryTable)
+            if (GroupLiesInRegion(group, RegionTable[r])) list.first[list.count++] = group.first;
+    }
+    return lists;
+}
+
+}  // namespace
+
+constinit const std::array<GroupList, RegionCount> GroupStartTable = GroupListsOfRegions();

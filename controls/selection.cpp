@@ -3,6 +3,7 @@
 // Reads: WaypointIndex, RegionTable. Writes: RegionCursor.
 #include "controls/selection.h"
 #include "database/partition_lookup.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 
 constinit int16_t RegionCursor = 0;

@@ -3,7 +3,11 @@
 // element callbacks. All four are 0 at load and nothing resets them.
 #pragma once
 #include <cstdint>
-#include "face/face.h"
+#include "host/element_records.h"
+
+// The airport-name text element (face/face_elements.cpp lays it out, database/label_callbacks.cpp
+// writes its text): the selection keeps WaypointIndex inside it.
+extern TextElementRecord AirportNameText;
 
 // The selected waypoint, always a whole number from 0 to 3774. It is stored as the value of the
 // airport-name element's first source variable, which names variable 0 and so is never written

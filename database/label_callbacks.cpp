@@ -6,8 +6,7 @@
 #include "controls/selection.h"
 #include "database/partition_lookup.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
-#include "face/face.h"
+#include "host/element_text.h"
 #include "host/fpu_control.h"
 #include "host/system_format.h"
 #include "host/truncate.h"
@@ -20,7 +19,7 @@ namespace {
 
 // The bodies run under the module's control word (host/fpu_control.h): the selection is compared
 // and converted as a double.
-[[gnu::noipa]] double ShowAirportName() {
+[[gnu::noipa]] double AirportNameCallbackBody() {
     const double v = WaypointIndex;
     SetHiddenFlag(AirportNameText.header, PowerSwitch == 0);
     if (const int32_t slot = WholeIndex(v, WaypointCount); slot >= 0) {
@@ -29,14 +28,14 @@ namespace {
     return v;
 }
 
-[[gnu::noipa]] double ShowRegionLabel() {
+[[gnu::noipa]] double RegionLabelCallbackBody() {
     const double v = WaypointIndex;
     SetHiddenFlag(RegionText.header, PowerSwitch == 0);
     if (const RegionRow* row = RegionRowHolding(v)) WriteFullLengthText<RegionTextLength>(RegionText, row->label);
     return v;
 }
 
-[[gnu::noipa]] double ShowWaypointNumber() {
+[[gnu::noipa]] double WaypointNumberCallbackBody() {
     const double v = WaypointIndex + 1.0;
     SetHiddenFlag(WaypointNumberText.header, PowerSwitch == 0);
     char text[SystemFormatBufferSize];
@@ -45,7 +44,7 @@ namespace {
     return v;
 }
 
-[[gnu::noipa]] double ShowStateCountryLabel() {
+[[gnu::noipa]] double StateCountryLabelCallbackBody() {
     const double v = WaypointIndex;
     SetHiddenFlag(StateCountryText.header, PowerSwitch == 0);
     if (const StateCountryRow* row = StateCountryRowHolding(v)) {
@@ -56,9 +55,9 @@ namespace {
 
 }  // namespace
 
-double __stdcall AirportNameCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowAirportName>(); }
-double __stdcall RegionLabelCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowRegionLabel>(); }
-double __stdcall WaypointNumberCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowWaypointNumber>(); }
+double __stdcall AirportNameCallback(uint32_t, uint32_t) { return WithExactArithmetic<AirportNameCallbackBody>(); }
+double __stdcall RegionLabelCallback(uint32_t, uint32_t) { return WithExactArithmetic<RegionLabelCallbackBody>(); }
+double __stdcall WaypointNumberCallback(uint32_t, uint32_t) { return WithExactArithmetic<WaypointNumberCallbackBody>(); }
 double __stdcall StateCountryLabelCallback(uint32_t, uint32_t) {
-    return WithExactArithmetic<ShowStateCountryLabel>();
+    return WithExactArithmetic<StateCountryLabelCallbackBody>();
 }

@@ -1,5 +1,5 @@
-// The built-in waypoint database: 3775 airports, their positions and names,
-// and the region and state-or-country partitions of their rows.
+// The built-in waypoint database: 3775 airports, their positions and names, the offset's view of
+// each position row, and the region and state-or-country partitions of their rows.
 // Reads: nothing. Writes: nothing; every table is constant module data.
 #pragma once
 #include <cstdint>
@@ -18,6 +18,19 @@ extern const int32_t LatitudeTable[PositionRowCount];
 extern const int32_t LongitudeTable[PositionRowCount];
 extern const char WaypointNameTable[WaypointCount][NameSlotSize];
 
+// What the offset to a waypoint needs of its row of the position tables, which no aircraft
+// changes: its latitude in arc-minutes north, its longitude in arc-minutes from 0 up to a full
+// turn, and the cosine of its latitude, each a float.
+struct WaypointRow {
+    float latitude;
+    float longitude;
+    float cosine;
+};
+
+// Row i: WaypointRowFrom(LatitudeTable[i], LongitudeTable[i]) (navigation/waypoint_offset.h),
+// worked out when the module is built (database/waypoint_rows.cpp).
+extern const WaypointRow WaypointRowTable[PositionRowCount];
+
 struct RegionRow {
     char label[RegionLabelLength + 1];  // exactly 8 characters, space padded
     int32_t first;                      // inclusive index range
@@ -30,5 +43,4 @@ struct StateCountryRow {
     char label[StateCountryLabelLength + 1];  // exactly 14 characters, space padded or cut
 };
 
-extern const RegionRow RegionTable[RegionCount];
-extern const StateCountryRow StateCountryTable[StateCountryCount];
+// RegionTable and StateCountryTable: database/partition_tables.h.

@@ -3,7 +3,6 @@
 // arithmetic (tests/waypoint_rows_test.cpp checks every row against the run-time computation).
 // Reads: nothing. Writes: nothing; constant module data.
 #include "database/waypoint_database.h"
-#include "navigation/navigation.h"
 
 // latitude and longitude in arc-minutes, cosine of the latitude; table values in the comment
 constinit const WaypointRow WaypointRowTable[PositionRowCount] = {

@@ -1,29 +1,24 @@
 // The face's records: the element tree handed to the host and the mouse map of the buttons.
+// The elements whose callbacks write them are declared beside those callbacks: the needle and the
+// distance in navigation/, the airport name (which holds WaypointIndex) in controls/selection.h,
+// the other labels in database/label_callbacks.h.
 // Reads: nothing. Writes: nothing; callbacks write their own element's flags and text buffer.
 #pragma once
-#include "face/element_records.h"
+#include "database/label_callbacks.h"
+#include "face/face_order.h"
+#include "host/element_records.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 
-inline constexpr int MouseRectCount = 14;
-
-// Each text element's maxLength: the longest text its callback writes, in characters.
-inline constexpr int32_t AirportNameTextLength = 14;
-inline constexpr int32_t DistanceTextLength = 8;       // "%5d NM"
-inline constexpr int32_t RegionTextLength = 8;
-inline constexpr int32_t WaypointNumberTextLength = 7;  // "WP %4d"
-inline constexpr int32_t StateCountryTextLength = 14;
+// The two group openings, a hot spot a button, the two group closings and the list's end.
+inline constexpr int MouseRectCount = FirstHotSpotRecord + ButtonCount + 3;
 
 // The gauge header every element points back to (module/gauge_records.h defines it).
 extern GaugeHeaderRecord GaugeHeader;
 
 extern BackgroundElementRecord BackgroundElement;
-extern BearingSpriteRecord BearingSprite;
-extern TextElementRecord AirportNameText;
-extern TextElementRecord DistanceText;
-extern TextElementRecord RegionText;
-extern TextElementRecord WaypointNumberText;
-extern TextElementRecord StateCountryText;
 // Writable, like every record the host can see: a host of the era may write words of its own
 // into what it is handed.
 extern ElementHeader* ElementListHead[2];
-extern ElementHeader* ChildElementList[7];
+extern ElementHeader* ChildElementList[FaceChildCount + 1];  // 0-terminated
 extern MouseRect MouseRectTable[MouseRectCount];

@@ -1,9 +1,7 @@
 // The face's element tree: the background bitmap at the root, the bearing sprite and the five
 // text elements hanging from it, each record laid out as the host reads it.
 // Reads: nothing. Writes: nothing; the host fills its own words, the callbacks the hidden bits.
-#include "database/label_callbacks.h"
 #include "face/face.h"
-#include "navigation/navigation.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -37,15 +35,27 @@ constexpr TextElementRecord Text(int32_t x, int32_t y, int32_t boxWidth, int32_t
     };
 }
 
+// Each child by its name (face/face_order.h).
+constexpr ElementHeader* Child(FaceChild child) {
+    switch (child) {
+    case NeedleChild: return &BearingSprite.header;
+    case AirportNameChild: return &AirportNameText.header;
+    case DistanceChild: return &DistanceText.header;
+    case RegionChild: return &RegionText.header;
+    case WaypointNumberChild: return &WaypointNumberText.header;
+    case StateCountryChild: return &StateCountryText.header;
+    case FaceChildCount: break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // Drawn over the background; their boxes do not overlap, so the order does not change the picture.
-// ORDER CHILDREN: needle, name, distance, region, number, state. Relied on by panelhost/readout.cpp,
-// tests/windows/loaded_module_test.cpp, tests/panelhost/check_session.py, tests/module_state.h and
-// bench/dll_benchmark.cpp, each marked ORDER CHILDREN.
-constinit ElementHeader* ChildElementList[7] = {
-    &BearingSprite.header, &AirportNameText.header, &DistanceText.header, &RegionText.header,
-    &WaypointNumberText.header, &StateCountryText.header, nullptr,
+static_assert(FaceChildCount == 6, "a child a line below");
+constinit ElementHeader* ChildElementList[FaceChildCount + 1] = {
+    Child(FaceChild{0}), Child(FaceChild{1}), Child(FaceChild{2}), Child(FaceChild{3}),
+    Child(FaceChild{4}), Child(FaceChild{5}), nullptr,
 };
 
 constinit BackgroundElementRecord BackgroundElement = {

@@ -60,8 +60,8 @@ struct ExactArithmeticScope {};
 // Calls Body with the module's control word in force and returns its result. Body must be a
 // [[gnu::noipa]] routine, so that all its arithmetic happens between the two control words:
 // [[gnu::noinline]] is not enough, since GCC may still find a body const and compute it once,
-// outside the scope, under the caller's word. Each routine of the module that opens a scope is
-// paired with its Body in the table BODIES of tools/check_exact_scopes.py.
+// outside the scope, under the caller's word. Each routine of the module that opens a scope names
+// its Body after itself, ROUTINE's being ROUTINEBody: tools/check_exact_scopes.py pairs them so.
 template <auto Body, typename... Arguments>
 auto WithExactArithmetic(Arguments... arguments) {
     [[maybe_unused]] const ExactArithmeticScope scope{};

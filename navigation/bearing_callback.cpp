@@ -2,16 +2,16 @@
 // Reads: WaypointIndex, PowerSwitch, the position tables, and the aircraft's latitude, longitude and
 // heading fetched through host service 40 into the needle's own three variable records.
 // Writes: those three records (through the host) and the hidden bit of BearingSprite's flags.
+#include "navigation/bearing_callback.h"
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
-#include "face/face.h"
+#include "host/element_text.h"
 #include "host/host_services.h"
 #include "host/fpu_control.h"
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
 #include "navigation/offset_angle.h"
+#include "navigation/waypoint_offset.h"
 
 constinit ModuleVar BearingLatitudeVar = {AircraftLatitudeVar, {}, 0.0, {}};
 constinit ModuleVar BearingLongitudeVar = {AircraftLongitudeVar, {}, 0.0, {}};
@@ -58,7 +58,7 @@ namespace {
 
 // Everything after the fetches, under the module's control word. A selection that names no row
 // of the position tables (the buttons never make one) reads no table entry and gives 0.
-[[gnu::noipa]] double BearingFromFetchedVariables(double selected) {
+[[gnu::noipa]] double BearingCallbackBody(double selected) {
     SetHiddenFlag(BearingSprite.header, PowerSwitch == 0);
     const int32_t row = WholeIndex(selected, PositionRowCount);
     if (row < 0) return 0;
@@ -75,5 +75,5 @@ double __stdcall BearingCallback(uint32_t) {
     FetchVariable(&BearingLatitudeVar);
     FetchVariable(&BearingLongitudeVar);
     FetchVariable(&BearingHeadingVar);
-    return WithExactArithmetic<BearingFromFetchedVariables>(selected);
+    return WithExactArithmetic<BearingCallbackBody>(selected);
 }

@@ -2,20 +2,20 @@
 // Reads: WaypointIndex, PowerSwitch, the position tables, and the aircraft's latitude and longitude
 // from DistanceText's first two source variables (the host brings them up to date before the call).
 // Writes: DistanceText's text buffer and the hidden bit of its flags.
+#include "navigation/distance_callback.h"
 #include "controls/selection.h"
 #include "database/waypoint_database.h"
-#include "face/element_text.h"
-#include "face/face.h"
+#include "host/element_text.h"
 #include "host/fpu_control.h"
 #include "host/truncate.h"
 #include "navigation/distance_text.h"
-#include "navigation/navigation.h"
+#include "navigation/waypoint_offset.h"
 
 namespace {
 
 // A selection that names no row of the position tables (the buttons never make one) reads no
 // table entry and leaves the text as it was.
-[[gnu::noipa]] double ShowDistance() {
+[[gnu::noipa]] double DistanceCallbackBody() {
     const double selected = WaypointIndex;
     const int32_t row = WholeIndex(selected, PositionRowCount);
     SetHiddenFlag(DistanceText.header, PowerSwitch == 0);
@@ -30,4 +30,4 @@ namespace {
 
 }  // namespace
 
-double __stdcall DistanceCallback(uint32_t, uint32_t) { return WithExactArithmetic<ShowDistance>(); }
+double __stdcall DistanceCallback(uint32_t, uint32_t) { return WithExactArithmetic<DistanceCallbackBody>(); }

@@ -1,8 +1,8 @@
 // The distance from a waypoint offset and its readout text.
 #include "navigation/distance_text.h"
 
-#include "face/element_text.h"
-#include "face/face.h"
+#include "host/element_text.h"
+#include "navigation/distance_callback.h"
 #include "host/system_format.h"
 #include "host/truncate.h"
 #include "navigation/ieee_arithmetic.h"

@@ -2,8 +2,8 @@
 // Reads: the offset or distance handed in. Writes: only the text element handed in (of the
 // distance's length, 8), its first 8 characters and a terminator, so never past its buffer.
 #pragma once
-#include "face/element_records.h"
-#include "navigation/navigation.h"
+#include "host/element_records.h"
+#include "navigation/waypoint_offset.h"
 
 // Nautical miles (arc-minutes), rounded to single precision; the squares are summed in double.
 float WaypointDistance(const WaypointOffsetResult& offset);

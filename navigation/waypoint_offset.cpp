@@ -7,10 +7,10 @@
 // it runs in double from the floats and the constants, one division at a time, so the results are
 // the same to the last bit on every machine that rounds as IEEE says. On the x87 that takes the
 // module's control word, which the callbacks set (host/fpu_control.h), and Single's store.
+#include "navigation/waypoint_offset.h"
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
 #include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
 
 namespace {
 

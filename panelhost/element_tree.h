@@ -4,7 +4,7 @@
 // Reads: the gauge's element records and bitmap resources. Writes: Host().face, and into the
 // records the text-buffer and image-record addresses and the source-variable values.
 #pragma once
-#include "face/element_records.h"
+#include "host/element_records.h"
 
 // A sprite's window bitmap lies three ids above its texture.
 inline constexpr int32_t SpriteWindowOffset = 3;

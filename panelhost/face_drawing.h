@@ -2,7 +2,7 @@
 // elements (and what hangs from them) left out. Reads: the installed face and the records.
 // Writes: the returned Image, the size of the root bitmap.
 #pragma once
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "panelhost/gdi_canvas.h"
 #include "panelhost/host_state.h"
 

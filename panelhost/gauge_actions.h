@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "panelhost/aircraft.h"
 #include "panelhost/gauge_module.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "module/gauge_records.h"
 
 struct GaugeModule {

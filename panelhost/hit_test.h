@@ -4,7 +4,7 @@
 // Reads: the mouse map, and for CheckMouseMapEnds the gauge's image bounds from its PE header.
 // Writes: nothing.
 #pragma once
-#include "face/element_records.h"
+#include "host/element_records.h"
 
 // The list must reach its end record (the panel host checks that when the map is installed).
 inline const MouseRect* FindHotSpot(const MouseRect* list, int x, int y, uint32_t event) {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "panelhost/image.h"
 
 // One element as slot 25 installed it: what the gauge may not change while it stays installed.

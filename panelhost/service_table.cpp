@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/host_services.h"
 #include "module/gauge_records.h"
 #include "panelhost/element_tree.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 
 // ORDER HOT SPOTS: the hot spots of MouseRectTable (face/mouse_map.cpp), in their order.
 inline constexpr const char* ButtonNames[] = {"power", "region-", "region+", "group-", "group+",

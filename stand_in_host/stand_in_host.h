@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/host_services.h"
 #include "stand_in_host/script_commands.h"
 

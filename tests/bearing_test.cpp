@@ -13,7 +13,9 @@
 
 #include "face/face.h"
 #include "navigation/ieee_arithmetic.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
+#include "navigation/waypoint_offset.h"
 #include "navigation/offset_angle.h"
 #include "tests/navigation_positions.h"
 #include "tests/selection_state.h"

@@ -1,6 +1,7 @@
 // Tests of the waypoint database: the partitions, the airport rows and their positions.
 // Reads: RegionTable, StateCountryTable, LatitudeTable, LongitudeTable, WaypointNameTable.
 // Writes: nothing; failures name the row or case with the expected and actual values.
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
 #include "tests/partition_reference.h"

@@ -15,7 +15,8 @@
 #include "face/face.h"
 #include "host/position_units.h"
 #include "navigation/distance_text.h"
-#include "navigation/navigation.h"
+#include "navigation/distance_callback.h"
+#include "navigation/waypoint_offset.h"
 #include "tests/navigation_positions.h"
 #include "tests/selection_state.h"
 

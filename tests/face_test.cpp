@@ -12,7 +12,8 @@
 #include "database/label_callbacks.h"
 #include "face/face.h"
 #include "module/gauge_records.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
 #include "stand_in_host/button_names.h"
@@ -30,10 +31,14 @@ TEST(FaceTree, RootAndChildrenInDrawingOrder) {
     EXPECT_EQ(root.bitmapResourceId, BACKGROUND_BITMAP_ID);
     EXPECT_EQ(root.flags, 0u);
     ASSERT_EQ(Copied(root.childList), ChildElementList);
-    const ElementHeader* expected[] = {&BearingSprite.header, &AirportNameText.header, &DistanceText.header,
-                                       &RegionText.header, &WaypointNumberText.header, &StateCountryText.header,
-                                       nullptr};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(ChildElementList[i], expected[i]) << "child " << i;
+    const ElementHeader* expected[FaceChildCount + 1] = {};  // the last stays 0: the list's end
+    expected[NeedleChild] = &BearingSprite.header;
+    expected[AirportNameChild] = &AirportNameText.header;
+    expected[DistanceChild] = &DistanceText.header;
+    expected[RegionChild] = &RegionText.header;
+    expected[WaypointNumberChild] = &WaypointNumberText.header;
+    expected[StateCountryChild] = &StateCountryText.header;
+    for (int i = 0; i <= FaceChildCount; ++i) EXPECT_EQ(ChildElementList[i], expected[i]) << "child " << i;
     for (const ElementHeader* element : expected) {
         if (element == nullptr) continue;
         EXPECT_EQ(element->gauge, &GaugeHeader);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 #include <vector>
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/host_services.h"
 
 // Room past the last slot the gauge calls, so that a call of a slot a few off is named too.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 #include "controls/group_start_table.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include "controls/selection.h"
 #include "database/label_callbacks.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "tests/partition_reference.h"

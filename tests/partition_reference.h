@@ -2,6 +2,7 @@
 // row's inclusive range tested in turn. Reads: RegionTable, StateCountryTable. Writes: nothing.
 #pragma once
 #include <cstdint>
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 
 // The region row that holds index, or -1.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include "controls/selection.h"
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "tests/fake_host.h"
 #include "tests/module_state.h"
 

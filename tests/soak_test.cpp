@@ -22,10 +22,12 @@
 
 #include "controls/mouse_routines.h"
 #include "controls/selection.h"
+#include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
 #include "host/position_units.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 #include "tests/fake_host.h"
 #include "tests/packed_field.h"
 #include "tests/partition_reference.h"
@@ -113,8 +115,15 @@ double Heading(Random& random, bool& inRange) {
 
 // ---- The face's callback elements and their guarded buffers.
 
-// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
-enum TextIndex { NameText, DistanceTextIndex, RegionTextIndex, NumberText, StateText, TextCount };
+// The text elements by their children's names (tests/module_state.h's TextElements).
+enum TextIndex {
+    NameText = AirportNameChild - FirstTextChild,
+    DistanceTextIndex = DistanceChild - FirstTextChild,
+    RegionTextIndex = RegionChild - FirstTextChild,
+    NumberText = WaypointNumberChild - FirstTextChild,
+    StateText = StateCountryChild - FirstTextChild,
+    TextCount = TextChildCount,
+};
 
 constexpr auto& Texts = TextElements;  // tests/module_state.h
 static_assert(std::size(TextElements) == TextCount);

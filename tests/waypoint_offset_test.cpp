@@ -7,7 +7,7 @@
 
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
-#include "navigation/navigation.h"
+#include "navigation/waypoint_offset.h"
 #include "tests/module_state.h"
 #include "tests/navigation_positions.h"
 

@@ -13,7 +13,7 @@
 
 #include "database/waypoint_database.h"
 #include "host/fpu_control.h"
-#include "navigation/navigation.h"
+#include "navigation/waypoint_offset.h"
 #include "tests/ieee_reference.h"
 
 namespace {

@@ -4,14 +4,16 @@
 # const may be computed once outside the scope, leaving the two fldcw with nothing between, and a
 # body inlined into its scope runs its arithmetic under the host's word while the scope still
 # calls whatever the body called (wsprintfA, WriteElementText). So each routine that opens a scope
-# is paired with the one body it must call (BODIES below), and a call to anything else does not
-# count. Reads the disassembly of the module linked with its symbols; writes one line per routine
-# at fault, or one line with the number of scopes and pairs checked. Fails when it finds no scope
-# at all, and when the pairing and the module disagree: a routine that opens a scope and has no
-# body, in the table or in its name, an entry whose routine is not in the module or opens no scope there, an entry
-# whose body is not a routine of the module (inlined everywhere), a name that means two routines.
+# is paired with the one body it must call, named after it: ROUTINE's body is ROUTINEBody
+# (BearingCallback: BearingCallbackBody), and a call to anything else does not count. Reads the
+# disassembly of the module linked with its symbols; writes one line per routine at fault, or one
+# line with the number of scopes and pairs checked. Fails when it finds no scope at all, and when
+# the pairing and the module disagree: a routine that calls a scope's template instance whose body
+# is not its own, a body that is not a routine of the module (inlined everywhere), a name that
+# means two routines.
 # Usage: tools/check_exact_scopes.py MODULE [--pairs "ROUTINE=BODY ..."]
-#   --pairs replaces BODIES, for a module other than quorin's (tests/tools/check_code_test.py).
+#   --pairs replaces the naming rule by a table, for a module other than quorin's
+#   (tests/tools/check_code_test.py).
 #
 # How the disassembly is read, routine by routine, following its jumps:
 # - fnstcw SLOT saves the caller's word; fldcw SLOT loads it back: a restore.
@@ -39,33 +41,19 @@ from check_instructions import disassemble, split_instruction  # noqa: E402
 TOOL = "check_exact_scopes"
 TARGET = re.compile(r"^([0-9a-f]+)\b")
 
-# Each routine of quorin.gau that opens an exact-arithmetic scope, and the [[gnu::noipa]] body it
-# must call inside it: WithExactArithmetic<Body> in the routine, or in AnswerClick<Body>
+# Each routine of quorin.gau that opens an exact-arithmetic scope calls the [[gnu::noipa]] body
+# named after it inside it: WithExactArithmetic<Body> in the routine, or in AnswerClick<Body>
 # (controls/mouse_routines.h), which GCC inlines into each mouse routine. Where GCC keeps such a
 # template out of line, the instance opens the scope and its name pairs it with its body
-# ("auto WithExactArithmetic<&(anonymous namespace)::ShowDistance>()": ShowDistance); the
-# entry is then met by the routine of the table calling that instance.
-BODIES = {
-    # database/label_callbacks.cpp
-    "AirportNameCallback": "ShowAirportName",
-    "RegionLabelCallback": "ShowRegionLabel",
-    "WaypointNumberCallback": "ShowWaypointNumber",
-    "StateCountryLabelCallback": "ShowStateCountryLabel",
-    # navigation/distance_callback.cpp, navigation/bearing_callback.cpp
-    "DistanceCallback": "ShowDistance",
-    "BearingCallback": "BearingFromFetchedVariables",
-    # controls/step_routines.cpp
-    "PowerButton": "TogglePower",
-    "StepForward1": "StepIndexForward1",
-    "StepBack1": "StepIndexBack1",
-    "StepForward10": "StepIndexForward10",
-    "StepBack10": "StepIndexBack10",
-    # controls/jump_routines.cpp
-    "PreviousRegion": "GoToPreviousRegion",
-    "NextRegion": "GoToNextRegion",
-    "PreviousGroup": "GoToPreviousGroup",
-    "NextGroup": "GoToNextGroup",
-}
+# ("auto WithExactArithmetic<&(anonymous namespace)::DistanceCallbackBody>()":
+# DistanceCallbackBody); the routine calling that instance must then be the one the body is
+# named after.
+BODY_SUFFIX = "Body"
+
+
+def named_body(routine):
+    """The body the naming rule pairs with a routine, by its short name."""
+    return routine + BODY_SUFFIX
 
 
 def short_name(name):
@@ -173,8 +161,8 @@ class Routine:
 
 
 def check(routines, bodies):
-    """Returns (scopes checked, routines that open them, scopes at fault, table entries that
-    disagree with the module, fault lines)."""
+    """bodies: {routine: body}, or None for the naming rule. Returns (scopes checked, routines that
+    open them, scopes at fault, pairs that disagree with the module, pairs, fault lines)."""
     routines = {key: Routine(key[1], code) for key, code in routines.items()}
     restorers = {key for key, routine in routines.items() if routine.caller_restores and not routine.sets}
     setters = set()
@@ -200,7 +188,8 @@ def check(routines, bodies):
             ends[i] |= restorer_calls | routine.caller_restores
         for i in calls_to(setters):
             ends[i] = restorer_calls | routine.caller_restores
-        body = bodies.get(short_name(routine.name)) or template_body(routine.name)
+        body = template_body(routine.name) or (
+            named_body(short_name(routine.name)) if bodies is None else bodies.get(short_name(routine.name)))
         body_calls = {j for j, ins in enumerate(code)
                       if ins.is_call() and ins.target_routine and short_name(ins.target_routine[1]) == body}
         for i, stops in sorted(ends.items()):
@@ -213,7 +202,7 @@ def check(routines, bodies):
             if leaves:
                 faults.append(f"{where} and may return with it still in force")
             if body is None:
-                faults.append(f"{where} but is paired with no body (BODIES in {TOOL}.py, or --pairs)")
+                faults.append(f"{where} but is paired with no body (in --pairs)")
                 faulty += 1
                 continue
             unguarded, _, _ = routine.walk(i, stops, lambda j: j not in body_calls)
@@ -221,8 +210,9 @@ def check(routines, bodies):
                 faults.append(f"{where} and restores the caller's at {code[j].address:x} with no call of {body} between")
             faulty += bool(leaves or unguarded)
 
-    # The table against the module: each entry's routine opens a scope there, itself or through
-    # the template instance of its body that it calls, and each name means one routine.
+    # The pairing against the module: each routine opens a scope there, itself or through the
+    # template instance of its body that it calls, and each name means one routine. By the naming
+    # rule the pairs are those of the routines that open a scope themselves or call an instance.
     named, instances = {}, {}  # short name -> full names; short name -> instances of its body called
     for key, routine in routines.items():
         name = short_name(key[1])
@@ -230,6 +220,9 @@ def check(routines, bodies):
         for ins in routine.code:
             if ins.is_call() and ins.target_routine and ins.target_routine[1] in opening:
                 instances.setdefault(name, set()).add(template_body(ins.target_routine[1]))
+    if bodies is None:
+        bodies = {short_name(name): named_body(short_name(name)) for name in opening if not template_body(name)}
+        bodies.update((name, named_body(name)) for name in instances)
     mismatched = 0
     for name, body in sorted(bodies.items()):
         problems = []
@@ -245,7 +238,7 @@ def check(routines, bodies):
         for problem in problems:
             faults.append(f"{TOOL}: {name}: paired with {body}, but {problem}")
         mismatched += bool(problems)
-    return scopes, len(opening), faulty, mismatched, faults
+    return scopes, len(opening), faulty, mismatched, len(bodies), faults
 
 
 def pairs(text):
@@ -262,17 +255,17 @@ def pairs(text):
 def main():
     parser = argparse.ArgumentParser(prog="check_exact_scopes.py")
     parser.add_argument("module", help="the module linked with its symbols")
-    parser.add_argument("--pairs", type=pairs, default=BODIES,
-                        help='"ROUTINE=BODY ...": each scope-opening routine and its body, in place of quorin\'s')
+    parser.add_argument("--pairs", type=pairs, default=None,
+                        help='"ROUTINE=BODY ...": each scope-opening routine and its body, in place of the naming rule')
     arguments = parser.parse_args()
-    scopes, paired, faulty, mismatched, faults = check(read_routines(arguments.module), arguments.pairs)
+    scopes, paired, faulty, mismatched, entries, faults = check(read_routines(arguments.module), arguments.pairs)
     for fault in faults:
         print(fault)
     if scopes == 0:
         print(f"{TOOL}: no exact-arithmetic scope in {arguments.module}: nothing was checked")
         sys.exit(1)
     if faults:
-        disagree = f", {mismatched} of {len(arguments.pairs)} entries of the table disagree with the module" if mismatched else ""
+        disagree = f", {mismatched} of {entries} pairs disagree with the module" if mismatched else ""
         print(f"{TOOL}: {faulty} of {scopes} scopes are at fault{disagree}")
         sys.exit(1)
     counted = "1 scope calls its own body" if scopes == 1 else f"all {scopes} scopes call their own body"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes database/waypoint_rows.cpp: for every row of the position tables, what the offset to it
-needs that no aircraft changes (navigation/navigation.h, WaypointRow), worked out once here as
+needs that no aircraft changes (database/waypoint_database.h, WaypointRow), worked out once here as
 WaypointRowFrom works it out at run time, in IEEE arithmetic: each named value a float, rounded
 once when it is formed from doubles; the cosine the C library's, rounded to double and then to
 float. tests/waypoint_rows_test.cpp checks every row against the module's own run-time
@@ -71,7 +71,6 @@ def generate(root):
         "// arithmetic (tests/waypoint_rows_test.cpp checks every row against the run-time computation).",
         "// Reads: nothing. Writes: nothing; constant module data.",
         '#include "database/waypoint_database.h"',
-        '#include "navigation/navigation.h"',
         "",
         "// latitude and longitude in arc-minutes, cosine of the latitude; table values in the comment",
         "constinit const WaypointRow WaypointRowTable[PositionRowCount] = {",

@@ -39,7 +39,8 @@ constexpr bool GuardsPoisoned = false;
 #include "face/face.h"
 #include "host/position_units.h"
 #include "module/gauge_records.h"
-#include "navigation/navigation.h"
+#include "navigation/bearing_callback.h"
+#include "navigation/distance_callback.h"
 #include "stand_in_host/button_names.h"
 #include "stand_in_host/stand_in_host.h"
 #include "stand_in_host/text_guards.h"
@@ -50,14 +51,22 @@ namespace {
 
 // ---- The module as it was loaded, put back before each input.
 
-// ORDER CHILDREN: face/face_elements.cpp's ChildElementList: the needle, then the five texts.
-TextElementRecord* const Texts[5] = {&AirportNameText, &DistanceText, &RegionText, &WaypointNumberText,
-                                     &StateCountryText};
+// The children by name (face/face_order.h): child c is Elements[1 + c], a text child's record
+// Texts[c - AirportNameChild], as the child list hands them to the host.
+TextElementRecord* const Texts[5] = {
+    reinterpret_cast<TextElementRecord*>(ChildElementList[AirportNameChild]),
+    reinterpret_cast<TextElementRecord*>(ChildElementList[DistanceChild]),
+    reinterpret_cast<TextElementRecord*>(ChildElementList[RegionChild]),
+    reinterpret_cast<TextElementRecord*>(ChildElementList[WaypointNumberChild]),
+    reinterpret_cast<TextElementRecord*>(ChildElementList[StateCountryChild]),
+};
+static_assert(std::size(Texts) == FaceChildCount - AirportNameChild);
 const char* const TextNames[5] = {"airport name", "distance", "region", "waypoint number", "state or country"};
 ModuleVar* const BearingVariables[3] = {&BearingLatitudeVar, &BearingLongitudeVar, &BearingHeadingVar};
-ElementHeader* const Elements[7] = {&BackgroundElement.header, &BearingSprite.header, &AirportNameText.header,
-                                    &DistanceText.header,      &RegionText.header,    &WaypointNumberText.header,
-                                    &StateCountryText.header};
+ElementHeader* const Elements[7] = {&BackgroundElement.header,          ChildElementList[NeedleChild],
+                                    ChildElementList[AirportNameChild],  ChildElementList[DistanceChild],
+                                    ChildElementList[RegionChild],       ChildElementList[WaypointNumberChild],
+                                    ChildElementList[StateCountryChild]};
 const char* const ElementNames[7] = {"background", "needle", "airport name", "distance", "region",
                                      "waypoint number", "state or country"};
 
@@ -242,16 +251,16 @@ auto AsTheHostCalls(Call call) {
 // Callback c: 0 the needle, 1 to 5 the texts.
 void CallOne(int c) {
     const uint32_t flagsBefore = Elements[1 + c]->flags;
-    if (c == 0) {
+    if (c == NeedleChild) {
         const double bearing = AsTheHostCalls([] { return BearingSprite.slots[2].callback(0xDEADBEEF); });
         if (!(std::isfinite(bearing) && bearing == std::trunc(bearing) && bearing >= -32768 && bearing <= 32767))
             Broken("the needle's angle a finite whole number of degrees in 16 bits");
         if (TheHost.slots != std::vector<int>{40, 40, 40}) Broken("the needle fetches its three variables, nothing else");
     } else {
-        TextElementRecord& text = *Texts[c - 1];
+        TextElementRecord& text = *Texts[c - AirportNameChild];
         BringSourceVariablesUpToDate(text);
         const double result = AsTheHostCalls([&text] { return text.callback(0xDEADBEEF, 0x7FFFFFFF); });
-        TheHost.textWritten[c - 1] = true;
+        TheHost.textWritten[c - AirportNameChild] = true;
         if (!std::isfinite(result)) Broken("a text callback's result finite");
         if (!TheHost.slots.empty()) Broken("a text callback calls no host service");
     }
@@ -345,7 +354,7 @@ void Act(Input& input) {
     }
     case Refresh:
         std::snprintf(Doing, sizeof Doing, "a refresh of the face");
-        for (int c = 0; c < 6; ++c) CallOne(c);
+        for (int c = 0; c < FaceChildCount; ++c) CallOne(c);
         break;
     case CallGaugeRoutine: {
         if (!input.Has(5)) return;

@@ -46,7 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/module_var.h"
 #include "module/gauge_records.h"
 #include "resources/resource_ids.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "database/waypoint_database.h"
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/position_units.h"
 #include "host/system_format.h"
 #include "module/gauge_records.h"

@@ -169,7 +169,8 @@ ALLOWED = [
 
 # Scope cases: (name, source, pairs, expected). A case's source holds its routines; "body" is the
 # routine a scope must call. Pairs: each scope-opening routine of the case with its body, given to
-# the check in place of quorin's own table. Expected: ("pass", number of scopes) or ("fail",
+# the check in place of the naming rule quorin's module follows, or None for that rule (a routine's
+# body is its name and "Body"). Expected: ("pass", number of scopes) or ("fail",
 # routines named), or ("nothing", None) for a module with no scope to check.
 SET = "fnstcw -0xc(%ebp); mov -0xc(%ebp),%eax; and $0xf0c0,%ax; or $0x23f,%ax; mov %ax,-0xa(%ebp); fldcw -0xa(%ebp)"
 STATUS = "fnstsw -0xa(%ebp); movzwl -0xc(%ebp),%eax; movzwl -0xa(%ebp),%edx; not %eax; and %edx,%eax; test $0x3f,%al"
@@ -236,6 +237,12 @@ SCOPES = [
     ("template_instance_alone", f"{MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret", "", ("pass", 1)),
     ("template_instance_body_inlined", f"write_text: ret; {INSTANCE}: {SET}; fldl (%eax); call *0x6c41f030; call write_text; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", "good=body", ("fail", ["auto WithExactArithmetic<&(anonymous namespace)::body>()", "good"])),
     ("template_instance_of_another_body", f"other: ret; {MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", "good=other", ("fail", ["good"])),
+    # The naming rule: each scope calls the body named after its routine, itself or through the
+    # template instance it calls.
+    ("rule_body_named_after_its_routine", f"goodBody: fldl (%eax); ret; good: {SET}; call goodBody; {STATUS}; {RESTORE}; ret", None, ("pass", 1)),
+    ("rule_body_named_after_another_routine", f"otherBody: fldl (%eax); ret; good: {SET}; call otherBody; {STATUS}; {RESTORE}; ret", None, ("fail", ["good"])),
+    ("rule_body_not_so_named", f"{BODY}; good: {SET}; call body; {STATUS}; {RESTORE}; ret", None, ("fail", ["good"])),
+    ("rule_instance_of_another_routines_body", f"{MANGLED_BODY}: fldl (%eax); ret; {INSTANCE}: {SET}; call {MANGLED_BODY}; {STATUS}; {RESTORE}; ret; good: call {INSTANCE}; ret", None, ("fail", ["good"])),
     ("clone_of_the_body", f"{MANGLED_BODY}.isra.0: fldl (%eax); ret; __Z4goodjj@8: {SET}; call {MANGLED_BODY}.isra.0; {STATUS}; {RESTORE}; ret", "good=body", ("fail", ["good(unsigned int, unsigned int)@8", "good"])),
 ]
 
@@ -311,7 +318,8 @@ def scope_case(folder, name, source, pairs, expected):
     path, errors = assemble(folder, f"scope_{name}", [(name, source)])
     if errors:
         return [problem for _, problem in errors]
-    result = subprocess.run([CHECK_EXACT_SCOPES, path, "--pairs", pairs], capture_output=True, text=True)
+    table = ["--pairs", pairs] if pairs is not None else []
+    result = subprocess.run([CHECK_EXACT_SCOPES, path, *table], capture_output=True, text=True)
     status, lines = result.returncode, (result.stdout + result.stderr).strip().splitlines()
     last = lines[-1] if lines else ""
     outcome, detail = expected

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "face/element_records.h"
+#include "face/face_order.h"
+#include "host/element_records.h"
 #include "host/position_units.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
@@ -124,7 +125,7 @@ protected:
         root = gauge->elementList[0];
         ASSERT_TRUE(InImage(root)) << "the element list's root is not a record of the module";
         ASSERT_TRUE(InImage(root->childList)) << "the root's child list is not a record of the module";
-        for (int child = 0; child < 6; ++child)
+        for (int child = 0; child < FaceChildCount; ++child)
             ASSERT_TRUE(InImage(root->childList[child])) << "child " << child << " is not a record of the module";
         host.lendsTextBuffers = true;
         host.Install(*importTable);
@@ -185,13 +186,13 @@ protected:
                                         "module, are not 0 at these offsets";
     }
 
-    // ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, then the texts.
+    // The children by name (face/face_order.h).
     TextElementRecord& Text(int child) { return *reinterpret_cast<TextElementRecord*>(root->childList[child]); }
-    BearingSpriteRecord& Sprite() { return *reinterpret_cast<BearingSpriteRecord*>(root->childList[0]); }
+    BearingSpriteRecord& Sprite() { return *reinterpret_cast<BearingSpriteRecord*>(root->childList[NeedleChild]); }
     // Refreshes the face as the host does: source variables first, then every callback.
     double refreshedBearing = 0;
     void Refresh(double latitude, double longitude) {
-        for (int child = 1; child <= 5; ++child) {
+        for (int child = AirportNameChild; child < FaceChildCount; ++child) {
             TextElementRecord& text = Text(child);
             for (ModuleVar& variable : text.sourceVariables)
                 if (variable.id == 0x47) variable.value = latitude;
@@ -264,7 +265,7 @@ TEST_F(LoadedGauge, RecordsFieldByFieldAsTheHostReadsThem) {
         Word("slot 3, variable id", 140, 1), InModule("slot 3, callback", 168), Double("slot 3, scale", 172, -1.0),
         Float("texture scale x", 180, 4.0f), Float("texture scale y", 184, 4.0f),
     });
-    ExpectRecord("BearingSprite (child 0)", root->childList[0], 320, sprite);
+    ExpectRecord("BearingSprite (child 0)", root->childList[NeedleChild], 320, sprite);
 
     const struct {
         const char* record;
@@ -276,8 +277,8 @@ TEST_F(LoadedGauge, RecordsFieldByFieldAsTheHostReadsThem) {
         {"WaypointNumberText (child 4)", 61, 5, 56, 7, 0, 0},
         {"StateCountryText (child 5)", 5, 56, 112, 14, 0, 0},
     };
-    for (int child = 1; child <= 5; ++child) {
-        const auto& t = texts[child - 1];
+    for (int child = AirportNameChild; child < FaceChildCount; ++child) {
+        const auto& t = texts[child - AirportNameChild];
         ExpectRecord(t.record, root->childList[child], 312,
                      TextElementFields(t.x, t.y, t.boxWidth, t.maxLength, t.variable1, t.variable2, gauge));
     }
@@ -290,7 +291,7 @@ TEST_F(LoadedGauge, RecordsTheHostReachesAreWritable) {
         {"Linkage", linkage}, {"ImportTable", importTable}, {"GaugeHeader", gauge}, {"gauge name", gauge->name},
         {"element list head", gauge->elementList}, {"child element list", root->childList},
         {"mouse map", host.registeredMouseList}};
-    for (int child = 0; child < 6; ++child) records.push_back({"child element", root->childList[child]});
+    for (int child = 0; child < FaceChildCount; ++child) records.push_back({"child element", root->childList[child]});
     for (const auto& [name, address] : records) {
         MEMORY_BASIC_INFORMATION page{};
         ASSERT_NE(VirtualQuery(address, &page, sizeof page), 0u) << name;
@@ -351,7 +352,7 @@ TEST_F(LoadedGauge, EachRoutineCallsItsServiceSlots) {
         {"BearingCallback", address(Sprite().slots[2].callback), [&] { Sprite().slots[2].callback(0); },
          {"40 (variable 0x47)", "40 (variable 0x48)", "40 (variable 0x56)"}},
     };
-    for (int child = 1; child <= 5; ++child)
+    for (int child = AirportNameChild; child < FaceChildCount; ++child)
         cases.push_back({"text callback of child " + std::to_string(child), address(Text(child).callback),
                          [&, child] { Text(child).callback(0, 0); }, {}});
     auto check = [&](const Case& c) {
@@ -445,12 +446,12 @@ TEST_F(LoadedGauge, EachHotSpotCallsItsOwnRoutine) {
         ASSERT_NE(host.registeredMouseList, nullptr) << "no mouse map registered";
         const MouseRect& spot = host.registeredMouseList[i];
         ASSERT_TRUE(InImage(reinterpret_cast<const void*>(spot.routine))) << r.what << ": its routine";
-        ASSERT_TRUE(InImage(reinterpret_cast<const void*>(Text(1).callback))) << "the airport name's callback";
-        void* name = root->childList[1];
+        ASSERT_TRUE(InImage(reinterpret_cast<const void*>(Text(AirportNameChild).callback))) << "the airport name's callback";
+        void* name = root->childList[AirportNameChild];
         const double start = 100;
         std::memcpy(static_cast<uint8_t*>(name) + 72, &start, sizeof start);  // WaypointIndex
         spot.routine(0, 0);
-        Text(1).callback(0, 0);  // shows or hides the name by the power switch
+        Text(AirportNameChild).callback(0, 0);  // shows or hides the name by the power switch
         EXPECT_EQ(ReadAt<double>(name, 72), r.indexAfterClick) << r.what << ": WaypointIndex after one click from 100";
         EXPECT_EQ((ReadAt<uint32_t>(name, 48) & 0x40000000) == 0, r.switchesOn)
             << r.what << ": the name " << (r.switchesOn ? "hidden" : "shown") << " after one click on a fresh load";
@@ -462,36 +463,37 @@ TEST_F(LoadedGauge, SessionOfClicksAndRefreshes) {
     gauge->install(0);
     const double seattleLatitude = 5273031, seattleLongitude = -1459206943.0 * HostLongitudePerTableUnit + HostLongitudeTurn;
     Refresh(seattleLatitude, seattleLongitude);
-    for (int child = 0; child <= 5; ++child)
+    for (int child = 0; child < FaceChildCount; ++child)
         EXPECT_TRUE(root->childList[child]->flags & HiddenFlag) << "child " << child << " hidden while off";
-    EXPECT_STREQ(Text(1).textBuffer, "Campbell River");
+    EXPECT_STREQ(Text(AirportNameChild).textBuffer, "Campbell River");
 
     Click(10, 95);  // power
     EXPECT_EQ(host.calls.back().slot, 36);
     EXPECT_EQ(host.calls.back().arguments[0], 0x10000u);
     Click(103, 95);  // one forward
     Refresh(seattleLatitude, seattleLongitude);
-    EXPECT_STREQ(Text(1).textBuffer, "Comox");
-    EXPECT_STREQ(Text(3).textBuffer, "NORAM NW");
-    EXPECT_STREQ(Text(4).textBuffer, "WP    2");
-    EXPECT_STREQ(Text(5).textBuffer, "CANADA        ");
-    EXPECT_EQ(root->childList[0]->flags, 0x7u);
-    for (int child = 1; child <= 5; ++child) EXPECT_EQ(root->childList[child]->flags, 0x6u) << "child " << child;
+    EXPECT_STREQ(Text(AirportNameChild).textBuffer, "Comox");
+    EXPECT_STREQ(Text(RegionChild).textBuffer, "NORAM NW");
+    EXPECT_STREQ(Text(WaypointNumberChild).textBuffer, "WP    2");
+    EXPECT_STREQ(Text(StateCountryChild).textBuffer, "CANADA        ");
+    EXPECT_EQ(root->childList[NeedleChild]->flags, 0x7u);
+    for (int child = AirportNameChild; child < FaceChildCount; ++child)
+        EXPECT_EQ(root->childList[child]->flags, 0x6u) << "child " << child;
 
-    Text(1).sourceVariables[0].value = 214;  // select Seattle-Tacoma, where the aircraft stands
+    Text(AirportNameChild).sourceVariables[0].value = 214;  // select Seattle-Tacoma, where the aircraft stands
     host.variableValues[0x47] = seattleLatitude;
     host.variableValues[0x48] = seattleLongitude;
     Refresh(seattleLatitude, seattleLongitude);
-    EXPECT_STREQ(Text(1).textBuffer, "Seattle-Tacoma");
+    EXPECT_STREQ(Text(AirportNameChild).textBuffer, "Seattle-Tacoma");
     EXPECT_STREQ(Text(2).textBuffer, "  0.0 NM");
-    EXPECT_STREQ(Text(4).textBuffer, "WP  215");
+    EXPECT_STREQ(Text(WaypointNumberChild).textBuffer, "WP  215");
     gauge->kill();
 }
 
 TEST_F(LoadedGauge, ReadoutsAreTheIeeeReferenceWhateverControlWordTheHostLeaves) {
     gauge->install(0);
     ExpectIeeeResultsUnderEveryControlWord([this](const SweepPoint& point) {
-        Text(1).sourceVariables[0].value = point.row;  // the selection
+        Text(AirportNameChild).sourceVariables[0].value = point.row;  // the selection
         host.variableValues[0x47] = point.latitude;
         host.variableValues[0x48] = point.longitude;
         host.variableValues[0x56] = point.heading;
@@ -516,7 +518,7 @@ TEST_F(LoadedGauge, EveryRoutineHandsBackTheCallersControlWord) {
             EXPECT_EQ(back.pending, 0) << routine << ", " << setting.name;
         };
         expectHandedBack("bearing callback", [&] { Sprite().slots[2].callback(0); });
-        for (int child = 1; child <= 5; ++child)
+        for (int child = AirportNameChild; child < FaceChildCount; ++child)
             expectHandedBack("text callback " + std::to_string(child), [&] { Text(child).callback(0, 0); });
         for (const MouseRect* spot = host.registeredMouseList; spot->kind != MouseListEnd; ++spot)
             if (spot->routine != nullptr)

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
 #include "tests/fake_host.h"

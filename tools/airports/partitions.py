@@ -1,6 +1,6 @@
 """The groups of the module's tables, each a state or country label inside one region and the
 rows it owns, as the partition tables give them.
-Reads: database/partition_tables.cpp. Writes: nothing."""
+Reads: database/partition_tables.h. Writes: nothing."""
 import re
 import sys
 from dataclasses import dataclass
@@ -8,7 +8,7 @@ from pathlib import Path
 
 from table_format import WAYPOINT_COUNT
 
-PARTITION_FILE = Path("database/partition_tables.cpp")
+PARTITION_FILE = Path("database/partition_tables.h")
 REGION_ROW = re.compile(r'^\s*\{"([^"]{8})",\s*(\d+),\s*(\d+)\},')
 GROUP_ROW = re.compile(r'^\s*\{\s*(\d+),\s*(\d+),\s*"([^"]{14})"\},')
 

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "face/element_records.h"
+#include "host/element_records.h"
 #include "host/module_var.h"
 #include "module/gauge_records.h"
 #include "panelhost/commands.h"

@@ -2,7 +2,7 @@
 // Reads: the element's text buffer address. Writes: the element's flags word (the hidden bit only)
 // and its text buffer, never more than the element's maximum length and a terminator.
 #pragma once
-#include "face/element_records.h"
+#include "host/element_records.h"
 
 // Sets the hidden bit when hidden, clears it otherwise; every other bit keeps its value.
 inline void SetHiddenFlag(ElementHeader& element, bool hidden) {

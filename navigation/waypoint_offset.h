@@ -1,8 +1,10 @@
-// Navigation: the flat-earth offset from the aircraft to the selected waypoint, the distance
-// readout and the bearing needle.
+// The flat-earth offset from the aircraft to a waypoint, in arc-minutes, shared by the distance
+// readout and the bearing needle (navigation/waypoint_offset.cpp).
+// Reads: a row of WaypointRowTable, or a waypoint's own table values, and the aircraft position
+// handed in. Writes: nothing.
 #pragma once
 #include <cstdint>
-#include "host/module_var.h"
+#include "database/waypoint_database.h"
 
 // Arc-minutes; the longitudes as they stand before the difference is taken.
 struct WaypointOffsetResult {
@@ -12,20 +14,8 @@ struct WaypointOffsetResult {
     float aircraftLongitude;
 };
 
-// What the offset needs of a waypoint's row of the position tables, which no aircraft changes:
-// its latitude in arc-minutes north, its longitude in arc-minutes from 0 up to a full turn, and
-// the cosine of its latitude, each a float.
-struct WaypointRow {
-    float latitude;
-    float longitude;
-    float cosine;
-};
-
-// The same from a waypoint's own table values: LatitudeTable's and LongitudeTable's units.
+// A waypoint's WaypointRow from its own table values: LatitudeTable's and LongitudeTable's units.
 WaypointRow WaypointRowFrom(int32_t waypointLatitude, int32_t waypointLongitude);
-// WaypointRowFrom of every row of the position tables, worked out when the module is built
-// (database/waypoint_rows.cpp).
-extern const WaypointRow WaypointRowTable[];
 
 // The offset from an aircraft to a waypoint's row.
 WaypointOffsetResult WaypointOffsetFromRow(const WaypointRow& waypoint, double aircraftLatitude,
@@ -41,13 +31,3 @@ inline WaypointOffsetResult WaypointOffset(int32_t index, double aircraftLatitud
 // The same from a waypoint's own table values: LatitudeTable's and LongitudeTable's units.
 WaypointOffsetResult WaypointOffsetFrom(int32_t waypointLatitude, int32_t waypointLongitude,
                                         double aircraftLatitude, double aircraftLongitude);
-// Whole degrees clockwise from the nose; waypointLongitude is the raw LongitudeTable value.
-int16_t RelativeBearing(int32_t waypointLongitude, const WaypointOffsetResult& offset, double heading);
-
-double __stdcall DistanceCallback(uint32_t, uint32_t);
-double __stdcall BearingCallback(uint32_t);
-
-// The bearing's own variable records, fetched through host service 40 in this order.
-extern ModuleVar BearingLatitudeVar;
-extern ModuleVar BearingLongitudeVar;
-extern ModuleVar BearingHeadingVar;
