@@ -174,8 +174,23 @@ def working_files():
 
 def sync_sources(destination):
     """Copies into destination each working file whose content differs there, so that an
-    unchanged file keeps its time and is not rebuilt."""
-    for name in working_files():
+    unchanged file keeps its time and is not rebuilt, and removes what the working tree no longer
+    has (a file moved or deleted since the scratch copy was made), its build folder left alone."""
+    names = working_files()
+    kept = set(names)
+    walked = []
+    for top, folders, files in os.walk(destination):
+        if top == destination:
+            folders[:] = [name for name in folders if name != "build"]
+        walked.append(top)
+        for name in files:
+            path = os.path.join(top, name)
+            if os.path.relpath(path, destination) not in kept:
+                os.remove(path)
+    for top in reversed(walked[1:]):
+        if not os.listdir(top):
+            os.rmdir(top)
+    for name in names:
         source, target = os.path.join(ROOT, name), os.path.join(destination, name)
         with open(source, "rb") as f:
             content = f.read()
