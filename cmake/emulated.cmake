@@ -28,8 +28,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/boot_sector.bin
         boot_sector.o -o boot_sector.bin
     DEPENDS tests/pentium/boot_sector.S)
 add_custom_target(boot_sector ALL DEPENDS ${CMAKE_BINARY_DIR}/boot_sector.bin)
-add_executable(pentium_driver tests/pentium/linux_main.cpp tests/pentium/gauge_driver.cpp tests/ieee_reference.cpp
-    ${STAND_IN_HOST_SOURCES} tests/pentium/session_script.S)
+add_executable(pentium_driver tests/pentium/linux_main.cpp tests/pentium/gauge_driver.cpp
+    tests/support/ieee_reference.cpp ${STAND_IN_HOST_SOURCES} tests/pentium/session_script.S)
 # Both read the panel session from tests/panelhost/session.txt, built in.
 set(SESSION_SCRIPT ${CMAKE_SOURCE_DIR}/tests/panelhost/session.txt)
 set_source_files_properties(tests/pentium/session_script.S PROPERTIES

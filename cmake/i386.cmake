@@ -23,8 +23,8 @@ add_library(pe_loader STATIC tests/loader/pe_image.cpp tests/loader/offered_impo
 target_include_directories(pe_loader BEFORE PUBLIC tests/loader/include tests/loader)
 target_link_libraries(pe_loader PUBLIC quorin_logic)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS tests/windows/*.cpp)
-add_executable(quorin_loaded_tests ${WINDOWS_TEST_SOURCES} tests/loader/pe_loader_test.cpp tests/fake_host.cpp
-    tests/ieee_reference.cpp tests/navigation_sweep.cpp)
+add_executable(quorin_loaded_tests ${WINDOWS_TEST_SOURCES} tests/loader/pe_loader_test.cpp
+    ${TEST_SUPPORT_SOURCES})
 target_compile_options(quorin_loaded_tests PRIVATE ${TEST_ARCH_OPTIONS})
 target_compile_definitions(quorin_loaded_tests PRIVATE QUORIN_GAU_PATH="${QUORIN_GAU}"
     QUORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,5 +1,5 @@
 // The group lists of the sixteen regions, worked out by the compiler from the partition tables
-// (tests/group_start_table_test.cpp holds them to the rule by a search of its own).
+// (tests/suite/group_start_table_test.cpp holds them to the rule by a search of its own).
 // Reads: RegionTable, StateCountryTable, at build time. Writes: nothing.
 #include "controls/group_start_table.h"
 

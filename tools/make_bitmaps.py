@@ -141,9 +141,9 @@ LABEL_TOP = 95  # rows 95..101: inside the hot spots' rows 92..102, a little bel
 # Buttons from left to right: x from, x to (inclusive), then each part of the label as (x of its
 # left column, glyph). The hot spots over them are the mouse map's alone (face/mouse_map.cpp):
 # the face test holds this drawing to them, for these files and for the module's own resources
-# (tests/face_bitmap_checks.h: every hot spot over button face and label ink, none over the
-# screen, none cutting a label; tests/face_test.cpp: each bracket and chevron answers its
-# routine, the letters R and S between the two hot spots of their button answer nothing, the
+# (tests/support/face_bitmap_checks.h: every hot spot over button face and label ink, none over
+# the screen, none cutting a label; tests/suite/face_test.cpp: each bracket and chevron answers
+# its routine, the letters R and S between the two hot spots of their button answer nothing, the
 # power hot spot covers its button).
 BUTTONS = [
     ("power", 4, 25, [(6, LETTER_P), (12, LETTER_W), (18, LETTER_R)]),

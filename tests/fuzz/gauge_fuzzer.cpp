@@ -44,8 +44,8 @@ constexpr bool GuardsPoisoned = false;
 #include "stand_in_host/button_names.h"
 #include "stand_in_host/stand_in_host.h"
 #include "stand_in_host/text_guards.h"
-#include "tests/partition_reference.h"
-#include "tests/x87_control.h"
+#include "tests/support/partition_reference.h"
+#include "tests/support/x87_control.h"
 
 namespace {
 

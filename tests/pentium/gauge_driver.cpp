@@ -16,8 +16,8 @@
 #include "stand_in_host/button_names.h"
 #include "stand_in_host/script_commands.h"
 #include "stand_in_host/stand_in_host.h"
-#include "tests/seeded_random.h"
-#include "tests/x87_control.h"
+#include "tests/support/seeded_random.h"
+#include "tests/support/x87_control.h"
 
 uint32_t LoadedImageBase = 0, LoadedImageSize = 0;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "database/waypoint_database.h"
-#include "tests/ieee_reference.h"
+#include "tests/support/ieee_reference.h"
 #include "tests/pentium/gauge_driver.h"
 
 namespace {

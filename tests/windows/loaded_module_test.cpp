@@ -26,12 +26,12 @@
 #include "host/position_units.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
-#include "tests/face_bitmap_checks.h"
-#include "tests/fake_host.h"
-#include "tests/navigation_sweep.h"
+#include "tests/support/face_bitmap_checks.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/navigation_sweep.h"
 #include "tests/windows/tested_gauge.h"
 #include "tests/windows/version_block.h"
-#include "tests/x87_control.h"
+#include "tests/support/x87_control.h"
 
 namespace {
 

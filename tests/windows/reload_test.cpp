@@ -14,7 +14,7 @@
 #include "host/element_records.h"
 #include "module/gauge_records.h"
 #include "panelhost/hit_test.h"
-#include "tests/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "tests/windows/tested_gauge.h"
 
 namespace {

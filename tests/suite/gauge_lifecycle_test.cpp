@@ -6,7 +6,7 @@
 
 #include "face/face.h"
 #include "module/gauge_records.h"
-#include "tests/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/mouse_routines.h"
-#include "tests/selection_state.h"
+#include "tests/support/selection_state.h"
 
 namespace {
 

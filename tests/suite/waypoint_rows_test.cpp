@@ -14,7 +14,7 @@
 #include "database/waypoint_database.h"
 #include "host/fpu_control.h"
 #include "navigation/waypoint_offset.h"
-#include "tests/ieee_reference.h"
+#include "tests/support/ieee_reference.h"
 
 namespace {
 

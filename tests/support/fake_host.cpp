@@ -1,7 +1,7 @@
 // The fake host's slot routines, each with the argument list and calling convention of the
 // service it stands in for. A __stdcall routine in a table carries no pointer to its fake, so each
 // fake takes one of a few stations and its table holds that station's routines.
-#include "tests/fake_host.h"
+#include "tests/support/fake_host.h"
 
 #include <gtest/gtest.h>
 

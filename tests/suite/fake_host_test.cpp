@@ -9,9 +9,9 @@
 #include "face/face.h"
 #include "host/host_services.h"
 #include "module/gauge_records.h"
-#include "tests/fake_host.h"
-#include "tests/module_state.h"
-#include "tests/packed_field.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/module_state.h"
+#include "tests/support/packed_field.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "face/face.h"
 #include "module/gauge_records.h"
-#include "tests/fake_host.h"
-#include "tests/seeded_random.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/seeded_random.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "navigation/bearing_callback.h"
 #include "navigation/distance_callback.h"
 #include "navigation/waypoint_offset.h"
-#include "tests/ieee_reference.h"
-#include "tests/navigation_sweep.h"
-#include "tests/selection_state.h"
-#include "tests/x87_control.h"
+#include "tests/support/ieee_reference.h"
+#include "tests/support/navigation_sweep.h"
+#include "tests/support/selection_state.h"
+#include "tests/support/x87_control.h"
 
 namespace {
 

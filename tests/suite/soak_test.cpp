@@ -28,11 +28,11 @@
 #include "host/position_units.h"
 #include "navigation/bearing_callback.h"
 #include "navigation/distance_callback.h"
-#include "tests/fake_host.h"
-#include "tests/packed_field.h"
-#include "tests/partition_reference.h"
-#include "tests/seeded_random.h"
-#include "tests/selection_state.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/packed_field.h"
+#include "tests/support/partition_reference.h"
+#include "tests/support/seeded_random.h"
+#include "tests/support/selection_state.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ double Heading(Random& random, bool& inRange) {
 
 // ---- The face's callback elements and their guarded buffers.
 
-// The text elements by their children's names (tests/module_state.h's TextElements).
+// The text elements by their children's names (tests/support/module_state.h's TextElements).
 enum TextIndex {
     NameText = AirportNameChild - FirstTextChild,
     DistanceTextIndex = DistanceChild - FirstTextChild,
@@ -125,7 +125,7 @@ enum TextIndex {
     TextCount = TextChildCount,
 };
 
-constexpr auto& Texts = TextElements;  // tests/module_state.h
+constexpr auto& Texts = TextElements;  // tests/support/module_state.h
 static_assert(std::size(TextElements) == TextCount);
 const char* const TextNames[TextCount] = {"airport name", "distance", "region", "waypoint number",
                                           "state or country"};

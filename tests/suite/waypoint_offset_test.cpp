@@ -8,8 +8,8 @@
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
 #include "navigation/waypoint_offset.h"
-#include "tests/module_state.h"
-#include "tests/navigation_positions.h"
+#include "tests/support/module_state.h"
+#include "tests/support/navigation_positions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The reference arithmetic of tests/ieee_reference.h, step by step as the distance readout and
-// the bearing needle define it.
-#include "tests/ieee_reference.h"
+// The reference arithmetic of tests/support/ieee_reference.h, step by step as the distance readout
+// and the bearing needle define it.
+#include "tests/support/ieee_reference.h"
 
 #include <cmath>
 #include <cstdio>

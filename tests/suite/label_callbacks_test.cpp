@@ -13,9 +13,9 @@
 #include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "face/face.h"
-#include "tests/partition_reference.h"
-#include "tests/module_state.h"
-#include "tests/selection_state.h"
+#include "tests/support/partition_reference.h"
+#include "tests/support/module_state.h"
+#include "tests/support/selection_state.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-// The sweep of tests/navigation_sweep.h.
-#include "tests/navigation_sweep.h"
+// The sweep of tests/support/navigation_sweep.h.
+#include "tests/support/navigation_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
-#include "tests/ieee_reference.h"
-#include "tests/navigation_positions.h"
-#include "tests/seeded_random.h"
-#include "tests/x87_control.h"
+#include "tests/support/ieee_reference.h"
+#include "tests/support/navigation_positions.h"
+#include "tests/support/seeded_random.h"
+#include "tests/support/x87_control.h"
 
 namespace {
 

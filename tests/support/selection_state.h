@@ -1,5 +1,5 @@
 // The selection state as one comparable, printable value, and a test fixture that puts the
-// module's state back after each test (tests/module_state.h) and routes host calls to a
+// module's state back after each test (tests/support/module_state.h) and routes host calls to a
 // recording fake.
 // Reads and writes: WaypointIndex, RegionCursor, GroupCursor, PowerSwitch; ImportTable (by FakeHost).
 #pragma once
@@ -9,8 +9,8 @@
 #include <ostream>
 #include "controls/selection.h"
 #include "host/element_records.h"
-#include "tests/fake_host.h"
-#include "tests/module_state.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/module_state.h"
 
 struct Selection {
     double waypoint;

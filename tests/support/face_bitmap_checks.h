@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include "face/face.h"
-#include "tests/dib.h"
+#include "tests/support/dib.h"
 
 inline void ExpectBitmapFormat(const Dib& dib, int width, int height, const char* name) {
     EXPECT_EQ(dib.HeaderSize(), 40) << name;

@@ -4,7 +4,7 @@
 #include "database/partition_tables.h"
 #include "database/waypoint_database.h"
 #include "host/position_units.h"
-#include "tests/partition_reference.h"
+#include "tests/support/partition_reference.h"
 
 #include <gtest/gtest.h>
 

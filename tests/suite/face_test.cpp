@@ -17,8 +17,8 @@
 #include "panelhost/hit_test.h"
 #include "resources/resource_ids.h"
 #include "stand_in_host/button_names.h"
-#include "tests/face_bitmap_checks.h"
-#include "tests/packed_field.h"
+#include "tests/support/face_bitmap_checks.h"
+#include "tests/support/packed_field.h"
 
 namespace {
 

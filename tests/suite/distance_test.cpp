@@ -17,8 +17,8 @@
 #include "navigation/distance_text.h"
 #include "navigation/distance_callback.h"
 #include "navigation/waypoint_offset.h"
-#include "tests/navigation_positions.h"
-#include "tests/selection_state.h"
+#include "tests/support/navigation_positions.h"
+#include "tests/support/selection_state.h"
 
 namespace {
 

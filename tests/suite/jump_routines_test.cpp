@@ -5,7 +5,7 @@
 
 #include <vector>
 #include "controls/mouse_routines.h"
-#include "tests/selection_state.h"
+#include "tests/support/selection_state.h"
 
 namespace {
 
