@@ -1,6 +1,6 @@
 // Prints one step's readout block; the quorin face's children are named by their FaceChild
-// (stand_in_host/child_names.h); other texts by number. Or, with
-// --flight-readouts, the step's line as make demo shows it.
+// (stand_in_host/child_names.h), other texts by number. Or, with --flight-readouts, the step's
+// line as make demo shows it.
 #include "panelhost/readout.h"
 
 #include <cstdio>
