@@ -10,8 +10,6 @@
 
 namespace {
 
-enum Child { Needle, Name, Distance, Region, Number, State };
-
 bool StartsWith(const std::string& text, const char* word) { return text.rfind(word, 0) == 0; }
 
 // A text as it reads on the face: no padding at either end, one space between words.
@@ -49,15 +47,18 @@ std::string Face(const FlightReadout& readout) {
     for (const std::string& text : readout.texts) blank = blank && Shown(text).empty();
     if (dark) return "screen dark (switched off)";
     if (blank) return "screen blank (not refreshed yet)";
-    auto text = [&](Child child) { return readout.hidden[child] ? std::string("-") : Shown(readout.texts[child - 1]); };
+    auto text = [&](FaceChild child) {
+        return readout.hidden[child] ? std::string("-") : Shown(readout.texts[child - AirportNameChild]);
+    };
     std::string needle = "-";
-    if (!readout.hidden[Needle]) {
+    if (!readout.hidden[NeedleChild]) {
         const long degrees = std::lround(readout.bearing);
         needle = std::to_string((degrees % 360 + 360) % 360);
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%-14s %-7s %8s %6s  %s, %s", text(Name).c_str(), text(Number).c_str(),
-                  text(Distance).c_str(), needle.c_str(), text(Region).c_str(), text(State).c_str());
+    std::snprintf(line, sizeof line, "%-14s %-7s %8s %6s  %s, %s", text(AirportNameChild).c_str(),
+                  text(WaypointNumberChild).c_str(), text(DistanceChild).c_str(), needle.c_str(), text(RegionChild).c_str(),
+                  text(StateCountryChild).c_str());
     std::string shown = line;
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     return shown;

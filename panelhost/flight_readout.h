@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "face/face_order.h"
+
 struct FlightReadout {
     int step = 0;
     std::string command;          // as written; "at ..." and "heading ..." show the aircraft
@@ -12,9 +14,8 @@ struct FlightReadout {
     double longitudeVariable = 0;  // 0x48, eastward, 2^48 to the turn
     double heading = 0;            // 0x56, degrees
     bool faceInstalled = true;
-    // ORDER CHILDREN: face/face_elements.cpp's ChildElementList: the needle, then the five texts.
-    std::string texts[5];          // name, distance, region, number, state, as in their buffers
-    bool hidden[6] = {};           // needle, name, distance, region, number, state
+    std::string texts[FaceChildCount - AirportNameChild];  // texts[child - AirportNameChild], as in their buffers
+    bool hidden[FaceChildCount] = {};                      // hidden[child]
     double bearing = 0;            // the needle's value: whole degrees clockwise from the nose
 };
 

@@ -1,6 +1,6 @@
-// Prints one step's readout block; the face's children are named by their place in the quorin
-// face's child list (needle, name, distance, region, number, state), others by number. Or, with
-// --flight-readouts, the step's line as make demo shows it.
+// Prints one step's readout block; the quorin face's children are named by their FaceChild
+// (stand_in_host/child_names.h), other texts by number. Or, with --flight-readouts, the step's
+// line as make demo shows it.
 #include "panelhost/readout.h"
 
 #include <cstdio>
@@ -9,16 +9,17 @@
 #include "host/module_var.h"
 #include "panelhost/flight_readout.h"
 #include "panelhost/host_state.h"
+#include "stand_in_host/child_names.h"
 
 namespace {
 
-// ORDER CHILDREN: the text elements of face/face_elements.cpp's ChildElementList, in order.
-constexpr const char* TextNames[] = {"name", "distance", "region", "number", "state"};
-
+// A sprite is the needle; the texts, in their order, are the children from AirportNameChild on.
 std::string Label(const ElementHeader* element, int textIndex) {
-    if (element->elementType == SpriteElement) return "needle";
-    if (element->elementType == TextElement)
-        return textIndex < 5 ? TextNames[textIndex] : "text" + std::to_string(textIndex + 1);
+    if (element->elementType == SpriteElement) return ChildNames[NeedleChild];
+    if (element->elementType == TextElement) {
+        const int child = AirportNameChild + textIndex;
+        return child < FaceChildCount ? ChildNames[child] : "text" + std::to_string(textIndex + 1);
+    }
     return "background";
 }
 
@@ -34,16 +35,17 @@ void PrintFlightReadout(int step, const std::string& command) {
     readout.longitudeVariable = Host().variables[AircraftLongitudeVar];
     readout.heading = Host().variables[AircraftHeadingVar];
     const InstalledFace& face = Host().face;
-    readout.faceInstalled = Host().faceInstalled && face.installed.size() == 7;
-    for (size_t i = 1; readout.faceInstalled && i < face.installed.size(); ++i) {
-        const InstalledElement& installed = face.installed[i];
+    readout.faceInstalled = Host().faceInstalled && face.installed.size() == 1 + FaceChildCount;
+    for (int child = 0; readout.faceInstalled && child < FaceChildCount; ++child) {
+        const InstalledElement& installed = face.installed[1 + child];  // after the root
         const ElementHeader* element = installed.element;
-        readout.hidden[i - 1] = element->flags & HiddenFlag;
-        if (i == 1 && element->elementType == SpriteElement) {
+        readout.hidden[child] = element->flags & HiddenFlag;
+        if (child == NeedleChild && element->elementType == SpriteElement) {
             readout.bearing = installed.spriteValue;
-        } else if (i > 1 && element->elementType == TextElement) {
+        } else if (child != NeedleChild && element->elementType == TextElement) {
             const auto* text = reinterpret_cast<const TextElementRecord*>(element);
-            if (text->textBuffer) readout.texts[i - 2].assign(text->textBuffer, strnlen(text->textBuffer, text->maxLength + 1));
+            if (text->textBuffer)
+                readout.texts[child - AirportNameChild].assign(text->textBuffer, strnlen(text->textBuffer, text->maxLength + 1));
         } else {
             readout.faceInstalled = false;
         }

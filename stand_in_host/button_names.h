@@ -3,19 +3,31 @@
 // spot's rectangle: the click points come from the gauge itself.
 // Reads: a name, or a mouse map. Writes: nothing.
 #pragma once
-#include <iterator>
 #include <string>
 
+#include "face/face_order.h"
 #include "host/element_records.h"
+#include "stand_in_host/named_order.h"
 
-// ORDER HOT SPOTS: the hot spots of MouseRectTable (face/mouse_map.cpp), in their order.
-inline constexpr const char* ButtonNames[] = {"power", "region-", "region+", "group-", "group+",
-                                              "back1", "fwd1",    "fwd10",   "back10"};
+// Each hot spot of MouseRectTable (face/mouse_map.cpp) by the Button it is, and ButtonNames[button].
+inline constexpr MemberName<Button> ButtonNameTable[] = {
+    {PowerButtonSpot, "power"},
+    {PreviousRegionSpot, "region-"},
+    {NextRegionSpot, "region+"},
+    {PreviousGroupSpot, "group-"},
+    {NextGroupSpot, "group+"},
+    {StepBack1Spot, "back1"},
+    {StepForward1Spot, "fwd1"},
+    {StepForward10Spot, "fwd10"},
+    {StepBack10Spot, "back10"},
+};
+inline constexpr std::array<const char*, ButtonCount> ButtonNames = NamesByMember<ButtonCount>(ButtonNameTable);
 
-// The button's place among the hot spots, or -1 for a name that is none of them. The name is
-// length characters at text, not terminated: read without a C library, as the bare program reads.
+// The button's place among the hot spots (its Button), or -1 for a name that is none of them. The
+// name is length characters at text, not terminated: read without a C library, as the bare
+// program reads.
 inline int ButtonIndex(const char* text, int length) {
-    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
+    for (int i = 0; i < ButtonCount; ++i) {
         const char* name = ButtonNames[i];
         int at = 0;
         while (at < length && name[at] != '\0' && name[at] == text[at]) ++at;
@@ -42,7 +54,7 @@ inline const MouseRect* NthHotSpot(const MouseRect* list, int index) {
 // says of its hot spot; the list stops at the first name the map has no hot spot for.
 inline std::string DescribeButtons(const MouseRect* map, std::string (*describe)(const MouseRect& spot)) {
     std::string list;
-    for (int index = 0; index < static_cast<int>(std::size(ButtonNames)); ++index) {
+    for (int index = 0; index < ButtonCount; ++index) {
         const MouseRect* spot = NthHotSpot(map, index);
         if (spot == nullptr) break;
         list += (list.empty() ? "" : ", ") + std::string(ButtonNames[index]) + " " + describe(*spot);

@@ -37,15 +37,16 @@ CALLED_FROM_THE_GAUGE uint32_t __stdcall Serve(First first, Rest...) {
 }  // namespace
 
 FaceElements FaceOf(ElementHeader* root) {
-    FaceElements face{root, reinterpret_cast<BearingSpriteRecord*>(root->childList[0]), {}};
-    for (int t = 0; t < FaceTextCount; ++t) face.texts[t] = reinterpret_cast<TextElementRecord*>(root->childList[1 + t]);
+    FaceElements face{root, reinterpret_cast<BearingSpriteRecord*>(root->childList[NeedleChild]), {}};
+    for (int child = AirportNameChild; child < FaceChildCount; ++child)
+        face.texts[child - AirportNameChild] = reinterpret_cast<TextElementRecord*>(root->childList[child]);
     return face;
 }
 
 void HiddenFlags(const FaceElements& face, char* hidden) {
-    for (int child = 0; child <= FaceTextCount; ++child)
+    for (int child = 0; child < FaceChildCount; ++child)
         hidden[child] = face.root->childList[child]->flags & HiddenFlag ? '1' : '0';
-    hidden[FaceTextCount + 1] = '\0';
+    hidden[FaceChildCount] = '\0';
 }
 
 void InstallStandInHost(ImportTableRecord& importTable, void (*afterService)(int slot)) {

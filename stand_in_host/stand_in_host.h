@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "face/face_order.h"
 #include "host/element_records.h"
 #include "host/host_services.h"
 #include "stand_in_host/script_commands.h"
@@ -21,26 +22,27 @@
 #define CALLED_FROM_THE_GAUGE
 #endif
 
-inline constexpr int FaceTextCount = 5;
+// The needle is the first child and every other child a text: texts[child - AirportNameChild].
+static_assert(NeedleChild == 0 && AirportNameChild == NeedleChild + 1);
+inline constexpr int FaceTextCount = FaceChildCount - AirportNameChild;
 inline constexpr int TextBufferRoom = 64;  // the longest text the face has is 31 characters
 
-// The installed face as the host reaches it from the root element.
-// ORDER CHILDREN: face/face_elements.cpp's ChildElementList: the needle, then the five texts.
+// The installed face as the host reaches it from the root element, each child by its FaceChild.
 struct FaceElements {
     ElementHeader* root;
-    BearingSpriteRecord* needle;
-    TextElementRecord* texts[FaceTextCount];  // airport name, distance, region, waypoint number, state or country
+    BearingSpriteRecord* needle;              // NeedleChild
+    TextElementRecord* texts[FaceTextCount];  // texts[child - AirportNameChild]
 };
 
 FaceElements FaceOf(ElementHeader* root);
 
-// "0" or "1" for the needle and each text, in child order, and a terminator: hidden[7].
+// "0" or "1" for each child at hidden[child], then a terminator: room for FaceChildCount + 1.
 void HiddenFlags(const FaceElements& face, char* hidden);
 
 struct StandInHost {
     double aircraft[3];                              // variables 0x47, 0x48 and 0x56
     HostImageRecord backgroundImage;                 // lent to the background at slot 25
-    char texts[FaceTextCount][TextBufferRoom];       // lent to the texts at slot 25, in child order
+    char texts[FaceTextCount][TextBufferRoom];       // lent to the texts at slot 25: texts[child - AirportNameChild]
     FaceElements face;                               // from slot 25 on
     MouseRect* mouseMap;                             // registered: from slot 33 to slot 34
     void (*afterService)(int slot);                  // the host's own part, after the core's, or none

@@ -5,10 +5,6 @@ Reads and writes: nothing; the tables below, and the readout line of the emulate
 read into the same form."""
 import re
 
-# ORDER CHILDREN: face/face_elements.cpp's ChildElementList, the needle first, as the hosts name them.
-ELEMENTS = ["needle", "name", "distance", "region", "number", "state"]
-TEXTS = ELEMENTS[1:]
-
 # The refreshes: texts by name (exactly), the needle's bearing in degrees, and every element's
 # hidden flag ("1" all hidden, "0" all shown).
 READOUTS = {
@@ -39,10 +35,11 @@ def click_words(calls):
     return "no hot spot" if calls == 0 else f"routine called {calls} time{'s' if calls != 1 else ''}"
 
 
-def differences(name, step, elements=ELEMENTS):
+def differences(name, step, elements=None):
     """What a refresh's readout {"texts": {name: text}, "bearing": str, "hidden": {element: flag}}
     shows other than READOUTS[name], in words; [] when it shows all of it. elements: the face's
-    children by name, every one of which the hidden flags must cover."""
+    children by name, every one of which the hidden flags must cover (as the panel host's dump
+    names them); by default those the readout's own hidden flags name."""
     want = READOUTS[name]
     found = []
     for text, value in want.get("texts", {}).items():
@@ -52,20 +49,21 @@ def differences(name, step, elements=ELEMENTS):
     if "bearing" in want and step.get("bearing") != want["bearing"]:
         found.append(f"{name}: bearing expected {want['bearing']}, saw {step.get('bearing')}")
     if "hidden" in want:
-        expected = {element: want["hidden"] for element in elements}
+        expected = {element: want["hidden"] for element in (elements or step.get("hidden", {}))}
         if step.get("hidden") != expected:
             found.append(f"{name}: hidden flags expected all {want['hidden']}, saw {step.get('hidden')}")
     return found
 
 
 def driver_readout(line):
-    """A refresh line of the emulated machines' driver, "TAG: needle B hidden FLAGS | t1 | ... | t5",
-    in the form differences() reads; None for any other line."""
-    match = re.match(r"^[^:]*: needle (-?\d+) hidden ([01]{6}) \| (.*) \|$", line + " |")
+    """A refresh line of the emulated machines' driver, "TAG: needle B hidden CHILD=F ... | TEXT=t ...",
+    each child by the name the driver prints it with, in the form differences() reads; None for any
+    other line."""
+    match = re.match(r"^[^:]*: needle (-?\d+) hidden((?: [a-z]+=[01])+)((?: \| [a-z]+=.*?)*)$", line)
     if not match:
         return None
-    texts = match.group(3).split(" | ")
-    if len(texts) != len(TEXTS):
+    hidden = dict(flag.split("=") for flag in match.group(2).split())
+    texts = dict(text.split("=", 1) for text in match.group(3).split(" | ")[1:])
+    if not texts or set(texts) != set(hidden) - {"needle"}:
         return None
-    return {"texts": dict(zip(TEXTS, texts)), "bearing": match.group(1),
-            "hidden": dict(zip(ELEMENTS, match.group(2)))}
+    return {"texts": texts, "bearing": match.group(1), "hidden": hidden}

@@ -14,6 +14,7 @@
 #include "panelhost/hit_test.h"
 #include "pe_image.h"
 #include "stand_in_host/button_names.h"
+#include "stand_in_host/child_names.h"
 #include "stand_in_host/script_commands.h"
 #include "stand_in_host/stand_in_host.h"
 #include "tests/support/seeded_random.h"
@@ -42,7 +43,7 @@ StandInHost& TheHost = TheStandInHost;
 GaugeHeaderRecord* Gauge;
 
 BearingSpriteRecord& Needle() { return *TheHost.face.needle; }
-TextElementRecord& Text(int child) { return *TheHost.face.texts[child - 1]; }
+TextElementRecord& Text(int child) { return *TheHost.face.texts[child - AirportNameChild]; }
 
 // A call into the gauge under the control word the host leaves set; the gauge must hand the same
 // word back, with no exception pending that it unmasks.
@@ -58,17 +59,22 @@ double UnderWord(uint16_t word, Call call) {
 }
 
 // The host brings the text elements' source variables up to date, then calls each callback, the
-// needle first; the line says every readout.
+// needle first; the line says every readout, each child by its name.
 void Refresh(uint16_t word, const char* tag) {
     const double bearing = UnderWord(word, [] { return Needle().slots[2].callback(0); });
-    for (int child = 1; child <= 5; ++child) {
+    for (int child = AirportNameChild; child < FaceChildCount; ++child) {
         BringSourceVariablesUpToDate(Text(child));
         UnderWord(word, [child] { return Text(child).callback(0, 0); });
     }
-    char hidden[7];
+    char hidden[FaceChildCount + 1];
     HiddenFlags(TheHost.face, hidden);
-    wsprintfA(Line, "%s: needle %d hidden %s | %s | %s | %s | %s | %s", tag, static_cast<int>(bearing), hidden,
-              TheHost.texts[0], TheHost.texts[1], TheHost.texts[2], TheHost.texts[3], TheHost.texts[4]);
+    int at = wsprintfA(Line, "%s: needle %d hidden", tag, static_cast<int>(bearing));
+    for (int child = 0; child < FaceChildCount; ++child) {
+        const char flag[2] = {hidden[child], '\0'};
+        at += wsprintfA(Line + at, " %s=%s", ChildNames[child], flag);
+    }
+    for (int child = AirportNameChild; child < FaceChildCount; ++child)
+        at += wsprintfA(Line + at, " | %s=%s", ChildNames[child], TheHost.texts[child - AirportNameChild]);
     EmitLine(Line);
 }
 
@@ -215,7 +221,7 @@ void Clicks(int count) {
     for (int i = 0; i < count; ++i) {
         const uint16_t word = words[random.Below(CallerWordCount)].word;
         if (random.Below(3) == 0) {
-            Place(SweepPointNear(random, static_cast<int32_t>(Text(1).sourceVariables[0].value)));
+            Place(SweepPointNear(random, static_cast<int32_t>(Text(AirportNameChild).sourceVariables[0].value)));
             char tag[40];
             wsprintfA(tag, "clicks %d refresh 0x%04x", i, word);
             Refresh(word, tag);
@@ -242,7 +248,7 @@ constexpr SweepInput Diagonals[] = {
 void Sweep(int count) {
     Random random{DefaultSeed + 1};
     const CallerWords caller;
-    TextElementRecord& distance = Text(2);
+    TextElementRecord& distance = Text(DistanceChild);
     wsprintfA(Line, "sweep: %d points, each under %d control words", count, CallerWordCount);
     EmitLine(Line);
     for (int i = 0; i < count; ++i) {
@@ -251,7 +257,7 @@ void Sweep(int count) {
                                : SweepPointNear(random, static_cast<int32_t>(random.Below(PositionRowCount)));
         point.index = i;
         Place(point);
-        Text(1).sourceVariables[0].value = point.row;  // the selection, set as the tests set it
+        Text(AirportNameChild).sourceVariables[0].value = point.row;  // the selection, set as the tests set it
         distance.sourceVariables[0].value = point.latitude;
         distance.sourceVariables[1].value = point.longitude;
         char first[16] = {};
@@ -260,15 +266,15 @@ void Sweep(int count) {
             UnderWord(setting.word, [&distance] { return distance.callback(0, 0); });
             const int bearing = static_cast<int>(UnderWord(setting.word, [] { return Needle().slots[2].callback(0); }));
             if (setting.word == X87Settings[0].word) {
-                for (int c = 0; c < 16; ++c) first[c] = TheHost.texts[1][c];
+                for (int c = 0; c < 16; ++c) first[c] = TheHost.texts[DistanceChild - AirportNameChild][c];
                 firstBearing = bearing;
                 continue;
             }
             bool same = bearing == firstBearing;
-            for (int c = 0; c < 9; ++c) same = same && first[c] == TheHost.texts[1][c];
+            for (int c = 0; c < 9; ++c) same = same && first[c] == TheHost.texts[DistanceChild - AirportNameChild][c];
             if (!same) {
                 wsprintfA(Line, "sweep %d: under 0x%04x '%s' %d, under 0x%04x '%s' %d", i, setting.word,
-                          TheHost.texts[1], bearing, X87Settings[0].word, first, firstBearing);
+                          TheHost.texts[DistanceChild - AirportNameChild], bearing, X87Settings[0].word, first, firstBearing);
                 Problem(Line);
             }
         }

@@ -185,21 +185,27 @@ TEST(MouseMap, HitTestingFindsTheButtonsRoutine) {
             ASSERT_EQ(FindHotSpot(MouseRectTable, x, y, LeftClickEvent | RepeatEvent), nullptr) << x << "," << y;
 }
 
-// The panel host's button names click the middle of the hot spot at their place; each must land
+// The stand-in hosts' button names click the middle of the hot spot of their Button; each must land
 // on that hot spot and call the routine the name promises.
 TEST(MouseMap, EveryNamedButtonLandsOnItsHotSpot) {
-    const MouseRoutine expected[] = {PowerButton, PreviousRegion, NextRegion, PreviousGroup, NextGroup,
-                                     StepBack1,   StepForward1,   StepForward10, StepBack10};
-    static_assert(std::size(expected) == std::size(ButtonNames));
-    for (int i = 0; i < static_cast<int>(std::size(ButtonNames)); ++i) {
-        const MouseRect* button = NthHotSpot(MouseRectTable, ButtonIndex(ButtonNames[i], static_cast<int>(std::strlen(ButtonNames[i]))));
-        ASSERT_NE(button, nullptr) << ButtonNames[i];
+    const struct {
+        const char* name;
+        MouseRoutine routine;
+    } expected[] = {{"power", PowerButton},   {"region-", PreviousRegion}, {"region+", NextRegion},
+                    {"group-", PreviousGroup}, {"group+", NextGroup},       {"back1", StepBack1},
+                    {"fwd1", StepForward1},    {"fwd10", StepForward10},    {"back10", StepBack10}};
+    static_assert(std::size(expected) == ButtonCount);
+    for (const auto& named : expected) {
+        const int index = ButtonIndex(named.name, static_cast<int>(std::strlen(named.name)));
+        ASSERT_GE(index, 0) << named.name << " names no button";
+        const MouseRect* button = NthHotSpot(MouseRectTable, index);
+        ASSERT_NE(button, nullptr) << named.name;
         const FacePixel middle = MiddleOf(*button);
         EXPECT_EQ(FindHotSpot(MouseRectTable, middle.x, middle.y, LeftClickEvent), button)
-            << ButtonNames[i] << " at " << middle.x << "," << middle.y;
-        EXPECT_EQ(Copied(button->routine), expected[i]) << ButtonNames[i];
+            << named.name << " at " << middle.x << "," << middle.y;
+        EXPECT_EQ(Copied(button->routine), named.routine) << named.name;
     }
-    EXPECT_EQ(NthHotSpot(MouseRectTable, std::size(ButtonNames)), nullptr) << "a hot spot without a name";
+    EXPECT_EQ(NthHotSpot(MouseRectTable, ButtonCount), nullptr) << "a hot spot without a name";
 }
 
 TEST(MouseMap, NoTwoHotSpotsOverlap) {

@@ -73,7 +73,7 @@ void PrintReadout(int step, const std::string& command) {
     readout.latitudeVariable = Host.aircraft[0];
     readout.longitudeVariable = Host.aircraft[1];
     readout.heading = Host.aircraft[2];
-    for (int child = 0; child <= FaceTextCount; ++child)
+    for (int child = 0; child < FaceChildCount; ++child)
         readout.hidden[child] = Host.face.root->childList[child]->flags & HiddenFlag;
     for (int text = 0; text < FaceTextCount; ++text) readout.texts[text] = Host.texts[text];
     readout.bearing = Bearing;
