@@ -25,7 +25,7 @@ import re
 import struct
 import sys
 
-from loaded_gauge import run_script, split_emulator, tree_emulator
+from loaded_gauge import command_line, run_script
 from unpacked import unpacked
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -153,11 +153,7 @@ def walk_faces(emulator, loaded_demo, gauge, groups):
 
 
 def main():
-    arguments, emulator = split_emulator(sys.argv[1:])
-    if len(arguments) != 3:
-        sys.exit(__doc__.splitlines()[-1])
-    loaded_demo, gauge, root = arguments
-    emulator = tree_emulator(loaded_demo, WHO) if emulator is None else emulator
+    emulator, loaded_demo, gauge, root = command_line(sys.argv[1:], __doc__.splitlines()[-1], WHO)
     files = unpacked(gauge, root)
     names = read_index(files)
     expect(len(names) == REGION_COUNT, f"AIRPORTS.TXT names {len(names)} region files, expected {REGION_COUNT}")

@@ -18,7 +18,7 @@ import math
 import re
 import sys
 
-from loaded_gauge import run_script, split_emulator, tree_emulator
+from loaded_gauge import command_line, run_script
 from unpacked import unpacked
 
 WHO = "check_long_leg"
@@ -54,11 +54,7 @@ def great_circle(start, end):
 
 
 def main():
-    arguments, emulator = split_emulator(sys.argv[1:])
-    if len(arguments) != 3:
-        sys.exit(__doc__.splitlines()[-1])
-    loaded_demo, gauge, root = arguments
-    emulator = tree_emulator(loaded_demo, WHO) if emulator is None else emulator
+    emulator, loaded_demo, gauge, root = command_line(sys.argv[1:], __doc__.splitlines()[-1], WHO)
     files = unpacked(gauge, root)
     readme = " ".join(files["README.TXT"].decode("ascii").split())
     setting, shown, circle, difference = (p.search(readme) for p in (SETTING, SHOWN, GREAT_CIRCLE, DIFFERENCE))

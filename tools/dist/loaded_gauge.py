@@ -30,6 +30,17 @@ def tree_emulator(loaded_demo, who):
     sys.exit(f"{who}: {cache} names no CMAKE_CROSSCOMPILING_EMULATOR; give --emulator=")
 
 
+def command_line(arguments, usage, who):
+    """(emulator, loaded_demo, gauge, root) from a check's command line, LOADED_DEMO GAUGE ROOT with
+    an optional --emulator= (else the one loaded_demo's tree was configured with); usage on a wrong
+    count of arguments."""
+    arguments, emulator = split_emulator(arguments)
+    if len(arguments) != 3:
+        sys.exit(usage)
+    loaded_demo, gauge, root = arguments
+    return (tree_emulator(loaded_demo, who) if emulator is None else emulator), loaded_demo, gauge, root
+
+
 def run_script(emulator, loaded_demo, gauge, commands, who):
     """loaded_demo's output lines for the commands, one a line of its script."""
     with tempfile.TemporaryDirectory() as work:
